@@ -1,0 +1,23 @@
+# Shared by run.sh and test.sh: install what the build needs, configure and build.
+# Usage: source scripts/common.sh; vk_install PKG...; vk_build DIR [cmake options]
+
+VK_BASE_PACKAGES="build-essential cmake pkg-config libgtest-dev libexpat1-dev libzip-dev nettle-dev"
+
+vk_install() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing Debian packages: ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+vk_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a bounded time, seeded from tests/*/corpus/<target>/.
+set -euo pipefail
+builddir=$1 seconds=$2
+status=0 count=0
+for bin in "$builddir"/bin/fuzz_*; do
+  [ -x "$bin" ] || continue
+  name=$(basename "$bin")
+  work=$(mktemp -d)
+  seeds=()
+  for d in tests/*/corpus/"$name"; do [ -d "$d" ] && seeds+=("$d"); done
+  echo "-- $name"
+  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
+        "$work" "${seeds[@]}" >"$work.log" 2>&1; then
+    tail -n 60 "$work.log"
+    echo "FAILED: $name"
+    status=1
+  fi
+  rm -rf "$work" "$work.log"
+  count=$((count + 1))
+done
+echo "fuzz targets run: $count"
+exit $status
