@@ -1,0 +1,79 @@
+#pragma once
+// A record list with column definitions and a buffer with the text values of the current
+// record; states closed, browse, edit and append. The export filters are address lists that
+// are written record by record: set the columns, open, then Append, set values, Post.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/exception.h"
+#include "storage/field_defs.h"
+#include "storage/record_list.h"
+
+namespace vk {
+
+VK_DECLARE_ERROR(EAddressListError, Exception);
+
+// States of an address list.
+enum : std::uint8_t { alsClosed = 0, alsBrowse = 1, alsEdit = 2, alsAppend = 3 };
+
+class TAddressList : public TRecordList {
+public:
+    explicit TAddressList(std::string name);
+
+    bool Deleted() const override { return false; }
+    bool Ignored() const override { return false; }
+    // Checks only; the concrete list opens and sets State alsBrowse.
+    void Open() override;
+    // Checks only: open and not in edit or append.
+    void Close() override;
+    void SaveToPool(TVarPool& pool) const override;  // name, then the field definitions
+    void LoadFromPool(TVarPool& pool) override;
+    // Checks only: browse state and an existing record number.
+    void GoTo(std::int32_t index) override;
+
+    virtual void SetFieldValue(int index, const std::string& text);
+    virtual void SetValues(const std::vector<std::string>& texts);
+    virtual void SetFieldDefs(const TFieldDefs& defs);
+    // Notification after value index changed (-1 = all); nothing in the base class.
+    virtual void FieldChanged(int index);
+    // Raises "AdressList not in edit mode." in every state.
+    virtual void RaiseNotInEditMode();
+    virtual void ClearValues();
+    virtual void Append();  // browse -> append, buffer emptied, Modified
+    virtual void Edit();    // checks browse; the concrete list switches to alsEdit
+    virtual void Post();    // checks edit or append; the concrete list writes, then browse
+    virtual void Cancel();  // checks edit or append; the concrete list discards, then browse
+    virtual void BeginUpdate();
+    virtual void EndUpdate();  // then FieldChanged(-1)
+
+    // The value of column index; empty when the buffer has fewer entries.
+    std::string GetFieldValue(int index) const;
+    // The object attached to column index (nullptr when none).
+    void* GetFieldObject(int index) const;
+    void SetFieldObject(int index, void* object);
+    void SetState(std::uint8_t state) { state_ = state; }
+    std::uint8_t State() const { return state_; }
+    bool Modified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    bool UpdateLock() const { return updateLock_; }
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+    const TFieldDefs& FieldDefs() const { return fieldDefs_; }
+    int ValueCount() const { return static_cast<int>(values_.size()); }
+
+private:
+    struct TValue {
+        std::string text;
+        void* object = nullptr;
+    };
+    TValue& Entry(int index);  // appends empty entries up to index
+    void Notify(int index);
+
+    TFieldDefs fieldDefs_;
+    std::vector<TValue> values_;
+    bool modified_ = false;
+    std::uint8_t state_ = alsClosed;
+    bool updateLock_ = false;
+};
+
+}  // namespace vk
