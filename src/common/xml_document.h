@@ -62,6 +62,9 @@ public:
     std::string ErrorText;                  // the last recorded error; empty after a clean parse
     bool TrimText = true;
     bool NormalizeText = false;
+    // When > 0, elements nested deeper than this are parsed and checked but not kept in the tree
+    // (1 keeps only the top-level elements). Lets a caller check a large file without holding it.
+    int KeepDepth = 0;
 
     TXMLDocument();
     ~TXMLDocument() override;
@@ -81,7 +84,10 @@ public:
 private:
     struct Parser;
     friend struct Parser;
-    void Parse(std::string_view text);
+    void BeginLoad();
+    void EndElement();
+    // Keeps the message as ErrorText: trimmed, and only the part after a leading "(...) ".
+    void RecordError(const std::string& message);
 };
 
 }  // namespace vk

@@ -160,7 +160,8 @@ public:
 
     // Every parser also raises EVLDatensatzError for a franking date that names no calendar date.
 private:
-    void SetField(int index, std::string_view bytes, bool trim);
+    // Stores one field; `utf8` says the bytes are already UTF-8 (else Windows-1252).
+    void SetField(int index, std::string_view bytes, bool utf8);
 };
 
 // Converts a delivery integer field: a decimal integer, optionally signed, nothing else
