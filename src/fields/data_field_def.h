@@ -2,6 +2,7 @@
 // The definition of one data field: a value of the current record that can become an export column.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/exception.h"
@@ -43,7 +44,7 @@ public:
     // Every other member empty, zero or unassigned.
     TDataFieldDef(std::int32_t groupID, std::int32_t itemID, const std::string& name);
     // A definition read from `pool` (group and item -1 until read).
-    static TDataFieldDef* CreateFromPool(TVarPool& pool);
+    static std::unique_ptr<TDataFieldDef> CreateFromPool(TVarPool& pool);
 
     // Copies every member, editors, description and user data included.
     void Assign(const TDataFieldDef& source);

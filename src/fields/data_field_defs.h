@@ -7,7 +7,7 @@
 
 #include "fields/data_field_def.h"
 #include "fields/data_group.h"
-#include "fields/pool_storable.h"
+#include "storage/pool_storable.h"
 
 namespace vk {
 
@@ -23,7 +23,7 @@ public:
     virtual void Assign(const TDataFieldDefs& source);
     // Reading clears first; an error leaves what was read up to it.
     void LoadFromPool(TVarPool& pool) override;
-    void SaveToPool(TVarPool& pool) override;
+    void SaveToPool(TVarPool& pool) const override;
     virtual void Clear();
     // Empties the list without freeing; the caller takes ownership (returned in list order).
     virtual std::vector<std::unique_ptr<TDataFieldDef>> ExtractAll();
@@ -46,6 +46,8 @@ public:
     bool MatchSiblingGroups() const { return matchSiblingGroups_; }
 
 protected:
+    // Called before a definition leaves the list (Delete, Remove).
+    virtual void Unlink(const TDataFieldDef* definition) { (void)definition; }
     void CheckIndex(int i) const;
     std::vector<std::unique_ptr<TDataFieldDef>> List;
     bool matchSiblingGroups_ = false;
@@ -58,10 +60,11 @@ public:
     void Assign(const TDataFieldDefs& source) override;
     // The list block, then a block holding the groups block; relinks after loading.
     void LoadFromPool(TVarPool& pool) override;
-    void SaveToPool(TVarPool& pool) override;
+    void SaveToPool(TVarPool& pool) const override;
     void Clear() override;  // also the groups
     int Add(std::unique_ptr<TDataFieldDef> definition) override;  // then LinkField
-    void Remove(TDataFieldDef* definition) override;  // unlinks from its group first
+    // Definitions leaving the list (Remove, Delete, ExtractAll) are unlinked from the groups.
+    std::vector<std::unique_ptr<TDataFieldDef>> ExtractAll() override;
 
     // Appends a top-level group and relinks every definition; returns the number of top-level groups.
     int AddGroup(std::unique_ptr<TDataGroup> group);
@@ -71,6 +74,9 @@ public:
     void LinkAllFields();
 
     TDataGroups Groups;
+
+protected:
+    void Unlink(const TDataFieldDef* definition) override;
 };
 
 }  // namespace vk

@@ -85,9 +85,8 @@ public:
     TGetDefaultFieldsEvent OnGetDefaultFields;
 
 private:
-    TDataFieldCategories* RequireCategories();
+    TDataFieldCategories& RequireCategories();
     std::unique_ptr<TDataFieldCategories> categories_;
-    bool categoriesCreated_ = false;
 };
 
 // Field manager bound to a record manager: navigates its result list, formats date and constant
