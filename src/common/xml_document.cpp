@@ -257,8 +257,10 @@ struct TXMLDocument::Parser {
         if (doc.CurrentElement != &doc) return false;
         int offset = 0, size = 0;
         const char* context = XML_GetInputContext(xml, &offset, &size);
-        return context && offset >= 0 && size - offset >= 2 && context[offset] == '<' &&
-               context[offset + 1] == '/';
+        if (!context || offset < 0 || offset >= size) return false;
+        // expat points at the "<" or, for a token it cannot start there, at the "/" after it.
+        if (context[offset] == '<') return offset + 1 < size && context[offset + 1] == '/';
+        return context[offset] == '/' && offset > 0 && context[offset - 1] == '<';
     }
 
     // Feeds one piece; false once parsing has ended with an error.

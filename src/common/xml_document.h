@@ -81,13 +81,15 @@ public:
     // Deepest element nesting accepted; deeper documents stop with an error.
     static constexpr int kMaxDepth = 256;
 
+    // Keeps `message` as ErrorText: trimmed, and when it holds ") " after its first character,
+    // only the part after the first ") ", trimmed again.
+    void RecordError(const std::string& message);
+
 private:
     struct Parser;
     friend struct Parser;
     void BeginLoad();
     void EndElement();
-    // Keeps the message as ErrorText: trimmed, and only the part after a leading "(...) ".
-    void RecordError(const std::string& message);
 };
 
 }  // namespace vk
