@@ -13,7 +13,7 @@
 //       g  general number (precision = significant digits, default 15)
 //   "%%" is a literal percent sign. An index ("%1:s") picks the argument; the next argument without
 //   an index is the one after it. Width and precision may be "*" (taken from the next argument).
-// Numbers use the German regional separators ("," decimal, "." thousands).
+// Numbers are written by FloatToStrF (common/regional.h): "," decimal, "." thousands separator.
 // Widths and precisions of texts count characters, not bytes.
 // A conversion that does not match its argument, a missing argument or a broken specifier raises
 // EFormatError "Format '<format>' invalid or incompatible with argument".
