@@ -1,0 +1,86 @@
+#pragma once
+// The converter the main window talks to: owns the record manager and the export information,
+// checks sources, filters and destination, runs the manager and hands the result to the export
+// run. Every operation reports failure through ErrorText (empty = success).
+//
+// A record format fills CreateManager and SaveToFile (and LoadFromFile for its configuration
+// container) and is made with CreateFrame<T>().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "converter/custom_manager.h"
+#include "converter/export_info.h"
+
+namespace vk {
+
+class TVarPool;
+
+// The export run as the converter sees it: walks the manager's result list and writes the
+// destination; false on failure.
+class IExportRun {
+public:
+    virtual ~IExportRun() = default;
+    virtual bool Export(const std::string& destination, const std::string& descriptionFile,
+                        bool offerToOpen, const std::string& formatOptions,
+                        const TDataFieldDefs& fields, std::int32_t exportFormat) = 0;
+};
+
+class TfcCustomConverter {
+public:
+    // May an existing destination be replaced?
+    using ConfirmOverwriteEvent = std::function<bool(const std::string& fileName)>;
+
+    // Largest result of the two spreadsheet formats.
+    static constexpr int kExcel5Limit = 16383;
+    static constexpr int kExcel97Limit = 65535;
+
+    TfcCustomConverter();
+    virtual ~TfcCustomConverter();
+    TfcCustomConverter(const TfcCustomConverter&) = delete;
+    TfcCustomConverter& operator=(const TfcCustomConverter&) = delete;
+
+    // CreateManager, then CreateExportManager (CreateFrame calls it).
+    void AfterConstruction();
+
+    // ---- Virtual operations, in slot order
+    // Creates ExportManager. Base: none (the export run is bound by the program).
+    virtual void CreateExportManager();
+    // Creates Manager (CreateFrame<TDerivedManager>(...)).
+    virtual void CreateManager() = 0;
+    // Called before every opening of the export settings dialog. Base: nothing to clear.
+    virtual void ClearExportOptions();
+    virtual std::string GetSourceDescription() const;  // base: empty
+    virtual std::string GetSourceFilter() const;       // base: "Alle Dateien (*.*)|*.*"
+    // Base: resets the statistics, clears the results and ErrorText, and notes a missing file in
+    // ErrorText. A derived converter then opens its configuration file, calls LoadConfiguration
+    // and closes it; errors of the container propagate.
+    virtual void LoadFromFile(const std::string& path);
+    // Opens the configuration file for writing, SaveConfiguration, closes it.
+    virtual void SaveToFile(const std::string& path) = 0;
+
+    // ---- Frame
+    // One complete conversion run; false with the reason in ErrorText.
+    bool Execute();
+    bool Succeeded() const { return ErrorText.empty(); }
+    bool CheckDestination();
+    bool CheckDescriptionFile();
+    // The configuration file's content (outer block with export, manager and source list blocks).
+    // LoadConfiguration sets Modified to false; SaveConfiguration does too.
+    void SaveConfiguration(TVarPool& pool);
+    void LoadConfiguration(TVarPool& pool);
+
+    std::string ErrorText;
+    bool Modified = false;
+    TfcExportInfo ExportInfo;
+    std::unique_ptr<TfcCustomManager> Manager;
+    std::unique_ptr<IExportRun> ExportManager;
+    ConfirmOverwriteEvent OnConfirmOverwrite;
+
+private:
+    bool ExecuteSteps();
+    void ExportResults();
+    bool ProbeFile(const std::string& path);
+};
+
+}  // namespace vk

@@ -1,0 +1,360 @@
+#include "converter/custom_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+
+#include "common/format.h"
+#include "common/regional.h"
+#include "common/text_utils.h"
+#include "converter/collation.h"
+#include "converter/converter_texts.h"
+#include "storage/var_pool.h"
+
+namespace vk {
+
+namespace {
+
+// Raised inside the sort when the user cancels; ends the sort.
+VK_DECLARE_ERROR(EUserAbort, Exception);
+
+constexpr std::int32_t kManagerBlockVersion = 2;
+
+// Splits a comma-separated list into its non-empty, trimmed items.
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        const auto first = item.find_first_not_of(' ');
+        const auto last = item.find_last_not_of(' ');
+        if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return items;
+}
+
+}  // namespace
+
+TfcCustomManager::TfcCustomManager(std::string folder) : Folder(std::move(folder)) {}
+
+TfcCustomManager::~TfcCustomManager() = default;
+
+void TfcCustomManager::AfterConstruction() {
+    CreateFilters();
+    CreateSortFields();
+    CreateLoader();
+    CreateDataFieldManagers();
+    if (DataFields) DataFields->Initialize(this);
+    if (ExportFields) {
+        ExportFields->Initialize(this);
+        ExportFields->GetDefaultFields(*ExportFields->Defs);
+    }
+}
+
+void TfcCustomManager::CreateFilters() { Filters.Clear(); }
+
+void TfcCustomManager::CreateSortFields() { SortFields.Clear(); }
+
+void TfcCustomManager::CreateLoader() {}
+
+void TfcCustomManager::CreateDataFieldManagers() {}
+
+// ---- Statistics
+
+void TfcCustomManager::CalcStatistics() {
+    ErrorText.clear();
+    if (StatisticsDone) return;
+    if (!Loader) {
+        ErrorText = fc_texts::kNoSource;
+        return;
+    }
+    Loader->CheckFiles();
+    if (!Loader->Succeeded()) {
+        ErrorText = Loader->ErrorText;
+        return;
+    }
+    try {
+        ClearResults();
+        Filters.ClearValues();
+        const int count = Loader->CountRecords();
+        if (!Loader->Succeeded()) {
+            ErrorText = Loader->ErrorText;
+        } else {
+            CollectValues(count);
+        }
+        if (Succeeded()) {
+            Filters.SortAllValues();
+            StatisticsDone = true;
+            statisticsRecordCount_ = count;
+            ApplySavedSettings();
+        }
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+    Loader->CloseFiles();
+}
+
+void TfcCustomManager::CollectValues(int recordCount) {
+    for (int i = 0; i < recordCount; ++i) {
+        Loader->SelectRecord(i);
+        if (!Loader->Succeeded()) {
+            ErrorText = Loader->ErrorText;
+            return;
+        }
+        for (int j = 0; j < Filters.Count(); ++j) Loader->CollectFilterValue(j, Filters[j].Values);
+    }
+}
+
+void TfcCustomManager::ApplySavedSettings() {
+    try {
+        ApplySavedFilters();
+        ApplySavedSortOrder();
+    } catch (const std::exception&) {
+        for (int i = 0; i < SavedFilters.Count(); ++i) SavedFilters[i].Values.Clear();
+    }
+}
+
+void TfcCustomManager::ApplySavedFilters() {
+    for (int i = 0; i < SavedFilters.Count(); ++i) {
+        const TfcCustomFilter& saved = SavedFilters[i];
+        const int j = Filters.IndexOfKey(saved.Key);
+        if (j < 0) continue;
+        TfcCustomFilter& current = Filters[j];
+        current.Values.DeselectAll();
+        for (int v = 0; v < saved.Values.Count(); ++v) {
+            const int k = current.Values.IndexOf(saved.Values[v].Value);
+            if (k >= 0) current.Values.Select(k, saved.Values[v].Selected());
+        }
+        current.Active = saved.Active && current.Values.SelectedCount() > 0;
+    }
+}
+
+void TfcCustomManager::ApplySavedSortOrder() {
+    if (SavedSortFields.Count() != SortFields.Count()) return;
+    for (int j = 0; j < SavedSortFields.Count(); ++j) {
+        const int k = SortFields.IndexOfNumber(SavedSortFields[j].Number);
+        if (k >= 0) SortFields.Move(k, j);
+    }
+}
+
+void TfcCustomManager::StoreSettings() {
+    SavedFilters.Assign(Filters);
+    SavedSortFields = SortFields;
+}
+
+void TfcCustomManager::ClearSavedSettings() {
+    SavedFilters.Clear();
+    SavedSortFields.Clear();
+}
+
+// ---- Run
+
+void TfcCustomManager::Run() {
+    ErrorText.clear();
+    ClearResults();
+    if (!Loader) {
+        ErrorText = fc_texts::kNoSource;
+        return;
+    }
+    const int count = Loader->CountRecords();
+    if (!Loader->Succeeded()) {
+        ErrorText = Loader->ErrorText;
+        return;
+    }
+    Progress = std::make_unique<TProgressInfo>(std::string(), fc_texts::kRunFiltering, count,
+                                               fc_texts::kRunTitle, ProgressClock);
+    try {
+        FilterRecords(count);
+        if (Succeeded() && !SortFields.Empty()) {
+            const long long steps = 30LL * static_cast<long long>(Results.size());
+            Progress->Restart(static_cast<int>(std::min<long long>(steps, INT_MAX)), fc_texts::kRunSorting);
+            SortResults();
+        }
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+    if (!Succeeded()) ClearResults();
+    Progress.reset();
+    Loader->CloseFiles();
+}
+
+void TfcCustomManager::FilterRecords(int recordCount) {
+    for (int i = 0; i < recordCount; ++i) {
+        Loader->SelectRecord(i);
+        if (!Loader->Succeeded()) {
+            ErrorText = Loader->ErrorText;
+            return;
+        }
+        if (Accepts()) {
+            TfcResultListItem item;
+            item.RecordIndex = i;
+            Loader->BuildSortKey(SortFields, item.SortKey);
+            Results.push_back(std::move(item));
+        }
+        if (!ProgressStep()) {
+            ErrorText = fc_texts::kUserAbort;
+            return;
+        }
+    }
+}
+
+bool TfcCustomManager::Accepts() {
+    for (int j = 0; j < Filters.Count(); ++j) {
+        if (Filters[j].Active && !Loader->MatchesFilter(j, Filters[j].Values)) return false;
+    }
+    return true;
+}
+
+void TfcCustomManager::SortResults() {
+    // The collation keys are built once per result, so that each comparison is a plain byte
+    // comparison; the sort context lives in the comparison itself.
+    std::vector<std::string> keys;
+    keys.reserve(Results.size());
+    for (const TfcResultListItem& item : Results) keys.push_back(CollationKey(item.SortKey));
+    std::vector<std::size_t> order(Results.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (!ProgressStep()) throw EUserAbort(fc_texts::kUserAbort);
+        return keys[a] < keys[b];
+    });
+    TfcResultList sorted;
+    sorted.reserve(Results.size());
+    for (std::size_t i : order) sorted.push_back(std::move(Results[i]));
+    Results = std::move(sorted);
+    if (Progress) Progress->SetPosition(Progress->Maximum());
+}
+
+bool TfcCustomManager::ProgressStep() { return !Progress || Progress->Step(1); }
+
+bool TfcCustomManager::CheckFilters() {
+    for (int i = 0; i < Filters.Count(); ++i) {
+        if (Filters[i].Active && Filters[i].Values.SelectedCount() == 0) {
+            ErrorText = Format(fc_texts::kFilterNothingSelected, Filters[i].Caption);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Texts for the main window
+
+std::string TfcCustomManager::GetFilterInfo() const {
+    std::string text = StatisticsDone ? Filters.GetSummary() : std::string(fc_texts::kStatisticsMissing);
+    if (OverwriteFiles) {
+        if (!text.empty()) text += "; ";
+        text += fc_texts::kOverwriteFiles;
+    }
+    return text;
+}
+
+std::string TfcCustomManager::GetStatisticsInfo() {
+    const int count = StatisticsDone ? statisticsRecordCount_ : (Loader ? Loader->CountRecords() : 0);
+    std::string text = CountText(count, fc_texts::kRecordSingular, fc_texts::kRecordPlural, false, true);
+    const std::string filters = Filters.GetStatistics();
+    if (!filters.empty()) text += "; " + filters;
+    return text;
+}
+
+// ---- Sources and results
+
+void TfcCustomManager::ResetStatistics() {
+    Filters.ClearValues();
+    StatisticsDone = false;
+    ClearResults();
+}
+
+void TfcCustomManager::ClearSources() {
+    ResetStatistics();
+    if (Loader) Loader->Files.ClearAll();
+}
+
+void TfcCustomManager::SelectResult(int i) {
+    if (!Loader) return;
+    if (i < 0 || i >= ResultCount()) {
+        Loader->ErrorText = Format(fc_texts::kIndexOutOfRange, i);
+        return;
+    }
+    Loader->SelectRecord(Results[static_cast<std::size_t>(i)].RecordIndex);
+}
+
+void TfcCustomManager::ReadResultRecord(int index) {
+    if (!Loader) throw Exception(fc_texts::kNoSource);
+    Loader->ErrorText.clear();
+    SelectResult(index);
+    if (!Loader->Succeeded()) throw Exception(Loader->ErrorText);
+}
+
+// ---- Configuration
+
+void TfcCustomManager::SaveToPool(TVarPool& pool) {
+    pool.BeginBlock(kManagerBlockVersion);
+    Filters.SaveToPool(pool);
+    SortFields.SaveToPool(pool);
+    if (ExportFields) {
+        ExportFields->Defs->SaveToPool(pool);
+    } else {
+        TDataFieldDefsEx().SaveToPool(pool);
+    }
+    pool.EndBlock();
+}
+
+void TfcCustomManager::LoadFromPool(TVarPool& pool) {
+    const std::int32_t version = pool.BeginBlock(0, INT32_MAX);
+    if (version == 0) {
+        LoadVersion0(pool);
+    } else {
+        if (version == 1) {
+            pool.ReadBoolean();
+            pool.ReadBoolean();
+        }
+        SavedFilters.LoadFromPool(pool);
+        SavedSortFields.LoadFromPool(pool);
+        if (ExportFields) {
+            ExportFields->Defs->LoadFromPool(pool);
+        } else {
+            TDataFieldDefsEx().LoadFromPool(pool);
+        }
+    }
+    pool.EndBlock();
+}
+
+// The first layout kept two filters' settings and the sort order as plain values.
+void TfcCustomManager::LoadVersion0(TVarPool& pool) {
+    SavedFilters.Assign(Filters);
+    SavedSortFields = SortFields;
+    bool active[2];
+    std::string values[2];
+    bool reserved[2];
+    active[0] = pool.ReadBoolean();
+    values[0] = pool.ReadString();
+    active[1] = pool.ReadBoolean();
+    values[1] = pool.ReadString();
+    reserved[0] = pool.ReadBoolean();
+    reserved[1] = pool.ReadBoolean();
+    const std::string sortNumbers = pool.ReadString();
+    pool.ReadBoolean();
+    OverwriteFiles = pool.ReadBoolean();
+    for (int i = 0; i < 5; ++i) pool.ReadString();
+    for (int f = 0; f < 2 && f < SavedFilters.Count(); ++f) {
+        TfcCustomFilter& filter = SavedFilters[f];
+        filter.Active = active[f];
+        filter.Reserved = reserved[f];
+        filter.Values.DeselectAll();
+        for (const std::string& value : SplitList(values[f])) {
+            if (filter.Values.IndexOf(value) < 0) filter.Values.Add(value, std::string(), 1);
+            filter.Values.SelectValue(value, true);
+        }
+    }
+    const std::vector<std::string> numbers = SplitList(sortNumbers);
+    for (std::size_t i = 0; i < numbers.size() && i < static_cast<std::size_t>(SavedSortFields.Count()); ++i) {
+        std::int64_t number = 0;
+        if (!TryStrToInt(numbers[i], number)) continue;
+        const int k = SavedSortFields.IndexOfNumber(static_cast<int>(number));
+        if (k >= 0) SavedSortFields.Move(k, static_cast<int>(i));
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,105 @@
+#pragma once
+// The record manager of a conversion: statistics over the sources, the record filters and the
+// sort order, the filter run with its result list. Records are never held in memory: the result
+// list keeps the global record number and the sort key of every accepted record.
+//
+// A record format fills the creation slots (CreateFilters, CreateSortFields, CreateLoader,
+// CreateDataFieldManagers) and is made with CreateFrame<T>(folder).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/progress_info.h"
+#include "converter/filters.h"
+#include "converter/sort_fields.h"
+#include "converter/source_loader.h"
+#include "fields/data_field_manager.h"
+
+namespace vk {
+
+class TVarPool;
+
+struct TfcResultListItem {
+    int RecordIndex = -1;  // global record number
+    std::string SortKey;
+};
+using TfcResultList = std::vector<TfcResultListItem>;
+
+class TfcCustomManager : public IDataFieldOwner {
+public:
+    // `folder`: a folder for the postcode/place suggestion; the Velorand manager passes none.
+    explicit TfcCustomManager(std::string folder = {});
+    virtual ~TfcCustomManager();
+    TfcCustomManager(const TfcCustomManager&) = delete;
+    TfcCustomManager& operator=(const TfcCustomManager&) = delete;
+
+    // Runs the creation slots in order, then binds the field managers (CreateFrame calls it).
+    void AfterConstruction();
+
+    // ---- Virtual operations, in slot order
+    virtual void CreateFilters();            // base: empties Filters
+    virtual void CreateSortFields();         // base: empties SortFields
+    virtual void CreateLoader();             // base: no loader
+    virtual void CreateDataFieldManagers();  // base: none
+    // Sorts Results by SortKey (locale-aware, case-sensitive), advancing the progress with every
+    // comparison; raises "Abbruch durch den Benutzer." when the user cancels.
+    virtual void SortResults();
+    // Manager block of the configuration file.
+    virtual void SaveToPool(TVarPool& pool);
+    virtual void LoadFromPool(TVarPool& pool);
+    // Applies the settings read from a configuration file to the collected filter values and the
+    // sort order; an error empties the saved filters' values.
+    virtual void ApplySavedSettings();
+    virtual void StoreSettings();       // SavedFilters/SavedSortFields := copies of the current ones
+    virtual void ClearSavedSettings();
+    // Counts the records and collects every filter's values (nothing when StatisticsDone).
+    virtual void CalcStatistics();
+    // Reads every record, keeps the accepted ones with their sort keys, sorts them.
+    virtual void Run();
+
+    // ---- Frame
+    // False with "Der Filter "%s" ist aktiv, es wurde aber kein Wert ausgewählt." in ErrorText.
+    bool CheckFilters();
+    void ClearResults() { Results.clear(); }
+    std::string GetFilterInfo() const;
+    std::string GetStatisticsInfo();
+    void ResetStatistics();
+    void ClearSources();
+    bool Succeeded() const { return ErrorText.empty(); }
+    // Advances the progress of a run by one; false when the user has cancelled.
+    bool ProgressStep();
+    int ResultCount() const override { return static_cast<int>(Results.size()); }
+    // Makes the record of result i the loader's current record (failure in Loader->ErrorText).
+    void SelectResult(int i);
+    // As SelectResult, raising the loader's message on failure (used by the field managers).
+    void ReadResultRecord(int index) override;
+
+    std::string ErrorText;
+    std::unique_ptr<TfcCustomDataFieldManager> DataFields;
+    std::unique_ptr<TfcCustomDataFieldManager> ExportFields;
+    TfcCustomFilters Filters;
+    TfcSortFields SortFields;
+    TfcCustomFilters SavedFilters;
+    TfcSortFields SavedSortFields;
+    std::unique_ptr<TfcSourceLoader> Loader;
+    TfcResultList Results;
+    std::unique_ptr<TProgressInfo> Progress;  // exists only during Run
+    bool OverwriteFiles = true;
+    bool StatisticsDone = false;
+    std::string Folder;  // the folder given at creation
+
+    // The clock of the run's progress (tests replace it).
+    TickSource ProgressClock;
+
+protected:
+    void CollectValues(int recordCount);
+    void FilterRecords(int recordCount);
+    bool Accepts();
+    void ApplySavedFilters();
+    void ApplySavedSortOrder();
+    void LoadVersion0(TVarPool& pool);
+
+    int statisticsRecordCount_ = 0;
+};
+
+}  // namespace vk

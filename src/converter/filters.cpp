@@ -1,0 +1,292 @@
+#include "converter/filters.h"
+
+#include <algorithm>
+
+#include "common/format.h"
+#include "common/regional.h"
+#include "common/text_utils.h"
+#include "converter/collation.h"
+#include "converter/converter_texts.h"
+#include "storage/var_pool.h"
+
+namespace vk {
+
+namespace {
+constexpr std::int32_t kListVersion = 1;
+constexpr std::int32_t kFilterVersion = 1;
+constexpr std::int32_t kValuesVersion = 1;
+constexpr std::int32_t kValueVersion = 1;
+
+template <class T>
+std::string JoinItems(const std::vector<std::unique_ptr<T>>& items,
+                      const std::function<std::string(const T&)>& text) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += "; ";
+        out += text(*item);
+    }
+    return out;
+}
+}  // namespace
+
+int CompareFilterText(const std::string& a, const std::string& b) { return CompareTextLocale(a, b); }
+
+int CompareNumeric(const std::string& a, const std::string& b) {
+    const std::int64_t x = StrToIntDef(a, 0);
+    const std::int64_t y = StrToIntDef(b, 0);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// ---- TfcFilterValue
+
+void TfcFilterValue::SetSelected(bool state) {
+    if (selected_ == state) return;
+    selected_ = state;
+    if (owner_) owner_->Dirty = true;
+}
+
+// ---- TfcFilterValues
+
+TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string& description,
+                                     std::int32_t n) {
+    if (value.empty()) return nullptr;
+    int i = IndexOf(value);
+    if (i < 0) {
+        items_.push_back(std::make_unique<TfcFilterValue>(this, value, description));
+        i = Count() - 1;
+        index_.emplace(LowerCase(value), i);
+        Dirty = true;
+    }
+    TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
+    item.Count += n;
+    return &item;
+}
+
+int TfcFilterValues::IndexOf(const std::string& value) const {
+    const auto it = index_.find(LowerCase(value));
+    return it == index_.end() ? -1 : it->second;
+}
+
+void TfcFilterValues::Rebuild() const {
+    if (!Dirty) return;
+    selectedIndexes_.clear();
+    selectedIndex_.clear();
+    for (int i = 0; i < Count(); ++i) {
+        if (!items_[static_cast<std::size_t>(i)]->Selected()) continue;
+        selectedIndex_.emplace(items_[static_cast<std::size_t>(i)]->Value,
+                               static_cast<int>(selectedIndexes_.size()));
+        selectedIndexes_.push_back(i);
+    }
+    const_cast<TfcFilterValues*>(this)->Dirty = false;
+}
+
+const std::vector<int>& TfcFilterValues::SelectedIndexes() const {
+    Rebuild();
+    return selectedIndexes_;
+}
+
+int TfcFilterValues::IndexOfSelected(const std::string& value) const {
+    Rebuild();
+    const auto it = selectedIndex_.find(value);
+    return it == selectedIndex_.end() ? -1 : it->second;
+}
+
+int TfcFilterValues::SelectedCount() const { return static_cast<int>(SelectedIndexes().size()); }
+
+void TfcFilterValues::Select(int position, bool state) { (*this)[position].SetSelected(state); }
+
+void TfcFilterValues::SelectValue(const std::string& value, bool state) {
+    const int i = IndexOf(value);
+    if (i >= 0) Select(i, state);
+}
+
+void TfcFilterValues::DeselectAll() {
+    for (auto& item : items_) item->SetSelected(false);
+}
+
+void TfcFilterValues::Assign(const TfcFilterValues& other) {
+    if (&other == this) return;
+    Clear();
+    for (const auto& item : other.items_) {
+        TfcFilterValue* copy = Add(item->Value, item->Description, item->Count);
+        if (copy) copy->SetSelected(item->Selected());
+    }
+}
+
+void TfcFilterValues::Clear() {
+    items_.clear();
+    index_.clear();
+    Dirty = true;
+}
+
+void TfcFilterValues::Reindex() {
+    index_.clear();
+    for (int i = 0; i < Count(); ++i) index_.emplace(LowerCase(items_[static_cast<std::size_t>(i)]->Value), i);
+    Dirty = true;
+}
+
+void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
+    std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) {
+        return compare(a->Value, b->Value) < 0;
+    });
+    Reindex();
+}
+
+void TfcFilterValues::SaveToPool(TVarPool& pool) const {
+    pool.BeginBlock(kValuesVersion);
+    pool.WriteInteger(Count());
+    for (const auto& item : items_) {
+        pool.BeginBlock(kValueVersion);
+        pool.WriteString(item->Value);
+        pool.WriteString(item->Description);
+        pool.WriteInteger(item->Count);
+        pool.WriteBoolean(item->Selected());
+        pool.EndBlock();
+    }
+    pool.EndBlock();
+}
+
+void TfcFilterValues::LoadFromPool(TVarPool& pool) {
+    pool.BeginBlock(1, kValuesVersion);
+    Clear();
+    const std::int32_t count = pool.ReadInteger();
+    for (std::int32_t i = 0; i < count; ++i) {
+        pool.BeginBlock(1, kValueVersion);
+        const std::string value = pool.ReadString();
+        const std::string description = pool.ReadString();
+        const std::int32_t n = pool.ReadInteger();
+        const bool selected = pool.ReadBoolean();
+        pool.EndBlock();
+        if (TfcFilterValue* item = Add(value, description, n)) item->SetSelected(selected);
+    }
+    pool.EndBlock();
+}
+
+// ---- TfcCustomFilter
+
+void TfcCustomFilter::SortValues() { Values.Sort(Compare ? Compare : TfcCompareFunc(CompareFilterText)); }
+
+void TfcCustomFilter::Assign(const TfcCustomFilter& other) {
+    if (&other == this) return;
+    Key = other.Key;
+    Caption = other.Caption;
+    PluralCaption = other.PluralCaption;
+    Description = other.Description;
+    ShowDescription = other.ShowDescription;
+    DisplayFormat = other.DisplayFormat;
+    Active = other.Active;
+    Reserved = other.Reserved;
+    Compare = other.Compare;
+    Values.Assign(other.Values);
+}
+
+std::string TfcCustomFilter::GetSummary() const {
+    if (!Active) return Format(fc_texts::kFilterSummaryInactive, Caption);
+    return Format(fc_texts::kFilterSummaryActive, Caption, Values.SelectedCount(), Values.Count());
+}
+
+void TfcCustomFilter::SaveToPool(TVarPool& pool) const {
+    pool.BeginBlock(kFilterVersion);
+    pool.WriteString(Key);
+    pool.WriteString(Caption);
+    pool.WriteString(PluralCaption);
+    pool.WriteString(Description);
+    pool.WriteBoolean(ShowDescription);
+    pool.WriteString(DisplayFormat);
+    pool.WriteBoolean(Active);
+    pool.WriteBoolean(Reserved);
+    Values.SaveToPool(pool);
+    pool.EndBlock();
+}
+
+void TfcCustomFilter::LoadFromPool(TVarPool& pool) {
+    pool.BeginBlock(1, kFilterVersion);
+    Key = pool.ReadString();
+    Caption = pool.ReadString();
+    PluralCaption = pool.ReadString();
+    Description = pool.ReadString();
+    ShowDescription = pool.ReadBoolean();
+    DisplayFormat = pool.ReadString();
+    Active = pool.ReadBoolean();
+    Reserved = pool.ReadBoolean();
+    Values.LoadFromPool(pool);
+    pool.EndBlock();
+}
+
+// ---- TfcCustomFilters
+
+void TfcCustomFilters::SortAllValues() {
+    for (auto& filter : items_) filter->SortValues();
+}
+
+TfcCustomFilter& TfcCustomFilters::AddFilter(const std::string& key, const std::string& caption,
+                                             TfcCompareFunc compare, const std::string& displayFormat,
+                                             bool showDescription, const std::string& description,
+                                             const std::string& pluralCaption) {
+    auto filter = std::make_unique<TfcCustomFilter>();
+    filter->Key = key;
+    filter->Caption = caption;
+    filter->Compare = compare ? std::move(compare) : TfcCompareFunc(CompareFilterText);
+    filter->DisplayFormat = displayFormat;
+    filter->ShowDescription = showDescription;
+    filter->Description = description;
+    filter->PluralCaption = pluralCaption;
+    items_.push_back(std::move(filter));
+    return *items_.back();
+}
+
+int TfcCustomFilters::IndexOfKey(const std::string& key) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (SameText(Items(i).Key, key)) return i;
+    }
+    return -1;
+}
+
+void TfcCustomFilters::ClearValues() {
+    for (auto& filter : items_) filter->Values.Clear();
+}
+
+bool TfcCustomFilters::AnyActive() const {
+    return std::any_of(items_.begin(), items_.end(), [](const auto& f) { return f->Active; });
+}
+
+void TfcCustomFilters::Assign(const TfcCustomFilters& other) {
+    if (&other == this) return;
+    items_.clear();
+    for (const auto& filter : other.items_) {
+        auto copy = std::make_unique<TfcCustomFilter>();
+        copy->Assign(*filter);
+        items_.push_back(std::move(copy));
+    }
+}
+
+std::string TfcCustomFilters::GetSummary() const {
+    return JoinItems<TfcCustomFilter>(items_, [](const TfcCustomFilter& f) { return f.GetSummary(); });
+}
+
+std::string TfcCustomFilters::GetStatistics() const {
+    return JoinItems<TfcCustomFilter>(items_, [](const TfcCustomFilter& f) {
+        return CountText(f.Values.Count(), f.Caption, f.PluralCaption, false, true);
+    });
+}
+
+void TfcCustomFilters::SaveToPool(TVarPool& pool) const {
+    pool.BeginBlock(kListVersion);
+    pool.WriteInteger(Count());
+    for (const auto& filter : items_) filter->SaveToPool(pool);
+    pool.EndBlock();
+}
+
+void TfcCustomFilters::LoadFromPool(TVarPool& pool) {
+    pool.BeginBlock(1, kListVersion);
+    items_.clear();
+    const std::int32_t count = pool.ReadInteger();
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto filter = std::make_unique<TfcCustomFilter>();
+        filter->LoadFromPool(pool);
+        items_.push_back(std::move(filter));
+    }
+    pool.EndBlock();
+}
+
+}  // namespace vk

@@ -1,0 +1,134 @@
+#pragma once
+// The list of source files of a conversion: single files and the files of ZIP archives, which
+// are extracted into folders of our own. Records are never held in memory; every file keeps
+// the byte positions of its records and is re-read whenever a record is needed.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/exception.h"
+
+namespace vk {
+
+class TVarPool;
+
+VK_DECLARE_ERROR(ESourceFileError, Exception);
+
+// The place of one record in its file.
+struct TfcRecPos {
+    std::int64_t Offset = 0;  // bytes from the start of the file (64 bits: files above 2 GB stay exact)
+    std::int32_t Length = 0;  // byte count
+};
+
+// The positions of all records of one file, in file order. A derived loader rebuilds them when
+// it finds them `Invalid` and then clears the flag.
+class TfcRecPositionen {
+public:
+    void Clear();  // empties the list and sets Invalid
+    void Add(std::int64_t offset, std::int32_t length) { items_.push_back({offset, length}); }
+    void Delete(int index);  // out-of-range indexes do nothing
+    int Count() const { return static_cast<int>(items_.size()); }
+    const TfcRecPos& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+
+    bool Invalid = true;
+
+private:
+    std::vector<TfcRecPos> items_;
+};
+
+// A regular file opened for reading (no other writer is expected while it is open).
+class TfcReadStream {
+public:
+    // nullptr when the path cannot be opened or is no regular file.
+    static std::unique_ptr<TfcReadStream> Open(const std::string& path);
+    ~TfcReadStream();
+    TfcReadStream(const TfcReadStream&) = delete;
+    TfcReadStream& operator=(const TfcReadStream&) = delete;
+
+    std::int64_t Size() const;  // current size, -1 on failure
+    // Reads up to `count` bytes at `offset`; returns the number that arrived (fewer at the end).
+    std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t count) const;
+    std::string ReadAt(std::int64_t offset, std::size_t count) const;
+
+private:
+    explicit TfcReadStream(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+class TfcSourceFile {
+public:
+    explicit TfcSourceFile(std::string fileName = {}, bool valid = false, std::string archiveName = {});
+
+    // All fields back to their initial values (stream closed, positions cleared).
+    void Reset();
+    bool IsOpen() const { return Stream != nullptr; }
+    // Opens the file when closed; false when it cannot be opened.
+    bool Open();
+    void Close() { Stream.reset(); }
+    // Closes an open stream first; the positions of the old file no longer apply.
+    void SetFileName(const std::string& fileName);
+
+    std::string Name() const;       // file name without folder
+    std::string Folder() const;     // folder without trailing separator
+    std::string Extension() const;  // with the dot (".txt"), empty without one
+
+    std::string FileName;
+    bool Valid = false;
+    std::string ArchiveName;   // archive the file was extracted from; empty for single files
+    std::string ExtractFolder; // the extraction folder of that archive; empty for single files
+    int FirstRecord = -1;
+    int LastRecord = -1;       // FirstRecord - 1 for a file without records
+    std::unique_ptr<TfcReadStream> Stream;
+    TfcRecPositionen Positions;
+};
+
+class TfcSourceFiles {
+public:
+    // Fills `masks` with the file masks to extract from the archive. Without it archives are refused.
+    using ArchiveMasksEvent = std::function<void(const std::string& archive, std::vector<std::string>& masks)>;
+
+    TfcSourceFiles() = default;
+    ~TfcSourceFiles();  // deletes every folder in TempDirs
+    TfcSourceFiles(const TfcSourceFiles&) = delete;
+    TfcSourceFiles& operator=(const TfcSourceFiles&) = delete;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    TfcSourceFile& Items(int index) { return *items_.at(static_cast<std::size_t>(index)); }
+    const TfcSourceFile& Items(int index) const { return *items_.at(static_cast<std::size_t>(index)); }
+    TfcSourceFile& operator[](int index) { return Items(index); }
+
+    // Appends a file, or the files of a ".zip" archive (extracted into a new folder below the
+    // private temporary folder; an archive already in the list is not extracted again and the
+    // index of its first entry is returned). Returns the index of the last entry added, -1 for an
+    // archive without OnGetArchiveMasks. Raises ESourceFileError/EArchiveError when extraction fails;
+    // the extraction folder is removed then.
+    int Add(const std::string& path, bool valid);
+    int IndexOf(const std::string& path) const;         // ignoring letter case
+    int IndexOfArchive(const std::string& path) const;  // ignoring letter case
+    int IndexOfRecord(int n) const;
+    // Removes entry i; an extracted file is closed and deleted.
+    void DeleteFile(int index);
+    // Removes every entry extracted together with entry i and deletes their extraction folder.
+    void DeleteArchive(int index);
+    // Closes every file, deletes the extraction folders, empties the list. Never raises.
+    void ClearAll();
+    void CloseAll();
+
+    // Source list block of the configuration file.
+    void SaveToPool(TVarPool& pool) const;
+    void LoadFromPool(TVarPool& pool);
+
+    std::vector<std::string> TempDirs;
+    ArchiveMasksEvent OnGetArchiveMasks;
+
+private:
+    int AddArchive(const std::string& path);
+    void RemoveFolder(const std::string& folder);
+
+    std::vector<std::unique_ptr<TfcSourceFile>> items_;
+};
+
+}  // namespace vk

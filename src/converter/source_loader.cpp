@@ -1,0 +1,125 @@
+#include "converter/source_loader.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/format.h"
+#include "converter/converter_texts.h"
+
+namespace vk {
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+TfcSourceLoader::TfcSourceLoader() = default;
+
+bool TfcSourceLoader::CheckFile(TfcSourceFile& file, std::string& message) {
+    if (FileExists(file.FileName)) return true;
+    message = Format(fc_texts::kFileMissing, file.FileName);
+    return false;
+}
+
+int TfcSourceLoader::GetRecordCount(TfcSourceFile&) { return 0; }
+
+void TfcSourceLoader::ReadRecord(TfcSourceFile&, int) {}
+
+int TfcSourceLoader::CountRecords() {
+    OpenFiles();
+    if (!Succeeded()) return 0;
+    int total = 0;
+    try {
+        for (int i = 0; i < Files.Count(); ++i) {
+            TfcSourceFile& file = Files[i];
+            file.FirstRecord = total;
+            total += GetRecordCount(file);
+            file.LastRecord = total - 1;
+        }
+    } catch (...) {
+        Files.CloseAll();
+        throw;
+    }
+    Files.CloseAll();
+    return total;
+}
+
+void TfcSourceLoader::OpenFiles() {
+    ErrorText.clear();
+    if (Files.Count() == 0) {
+        ErrorText = fc_texts::kNoSource;
+        return;
+    }
+    try {
+        for (int i = 0; i < Files.Count(); ++i) {
+            if (!Files[i].Open()) {
+                Files.CloseAll();
+                ErrorText = Format(fc_texts::kOpenFailed, Files[i].FileName);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+}
+
+void TfcSourceLoader::CloseFiles() {
+    try {
+        Files.CloseAll();
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+}
+
+void TfcSourceLoader::SelectRecord(int n) {
+    CurrentFile = Files.IndexOfRecord(n);
+    if (CurrentFile < 0) {
+        ErrorText = Format(fc_texts::kIndexOutOfRange, n);
+        return;
+    }
+    TfcSourceFile& file = Files[CurrentFile];
+    if (!file.Open()) {
+        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        return;
+    }
+    ReadRecord(file, n - file.FirstRecord);
+    if (!ErrorText.empty()) ErrorText = Format(fc_texts::kReadFailed, file.FileName, ErrorText);
+}
+
+void TfcSourceLoader::CheckFiles() {
+    OpenFiles();
+    if (!Succeeded()) return;
+    try {
+        for (int i = 0; i < Files.Count(); ++i) {
+            std::string message;
+            if (!CheckFile(Files[i], message)) {
+                ErrorText = message;
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+    CloseFiles();
+}
+
+bool TfcSourceLoader::CheckFileName(const std::string& path, std::string& message) {
+    message.clear();
+    if (path.empty()) {
+        message = fc_texts::kNoFile;
+        return false;
+    }
+    if (!FileExists(path)) {
+        message = Format(fc_texts::kFileMissing, path);
+        return false;
+    }
+    TfcSourceFile file(path);
+    if (!file.Open()) return false;
+    return CheckFile(file, message);
+}
+
+}  // namespace vk

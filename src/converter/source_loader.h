@@ -1,0 +1,57 @@
+#pragma once
+// The abstract source loader: numbers the records of all source files consecutively and reads
+// any record by its global number. A derived loader supplies the record format by filling the
+// virtual operations below; it reports failure through ErrorText.
+#include <string>
+
+#include "converter/source_files.h"
+
+namespace vk {
+
+class TfcFilterValues;
+class TfcSortFields;
+
+class TfcSourceLoader {
+public:
+    TfcSourceLoader();
+    virtual ~TfcSourceLoader() = default;
+    TfcSourceLoader(const TfcSourceLoader&) = delete;
+    TfcSourceLoader& operator=(const TfcSourceLoader&) = delete;
+
+    // ---- Filled by the record format (in this order)
+    // Is the (open) file a readable source of this format? Base: the file exists, otherwise
+    // `message` := "Die Datei "%s" existiert nicht.".
+    virtual bool CheckFile(TfcSourceFile& file, std::string& message);
+    // Number of records of the open file. Base: 0.
+    virtual int GetRecordCount(TfcSourceFile& file);
+    // Makes record `index` (from 0) of the open file the current record; failure through
+    // ErrorText. Base: nothing.
+    virtual void ReadRecord(TfcSourceFile& file, int index);
+    // Adds the current record's value of filter `filterIndex` to `values` (Add with n = 1).
+    virtual void CollectFilterValue(int filterIndex, TfcFilterValues& values) = 0;
+    // Is the current record's value of filter `filterIndex` among the selected `values`?
+    virtual bool MatchesFilter(int filterIndex, const TfcFilterValues& values) = 0;
+    // The current record's sort key for the criteria in `sortFields`, in their order.
+    virtual void BuildSortKey(const TfcSortFields& sortFields, std::string& key) = 0;
+
+    // ---- Frame
+    // Numbers the records of all files; returns the total (0 when a file does not open).
+    int CountRecords();
+    int RecordCount() { return CountRecords(); }
+    // Clears ErrorText and opens every file; the first failure closes all and sets ErrorText.
+    void OpenFiles();
+    void CloseFiles();
+    // Reads global record n into the current record. Does not clear ErrorText first.
+    void SelectRecord(int n);
+    // OpenFiles, CheckFile on each file (the first failure's message becomes ErrorText), CloseFiles.
+    void CheckFiles();
+    // Before a file is added: is `path` a source of this format?
+    bool CheckFileName(const std::string& path, std::string& message);
+    bool Succeeded() const { return ErrorText.empty(); }
+
+    std::string ErrorText;
+    int CurrentFile = -1;
+    TfcSourceFiles Files;
+};
+
+}  // namespace vk
