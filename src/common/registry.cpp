@@ -168,12 +168,13 @@ bool ParseLine(std::string_view line, RegistryKey& root, RegistryKey*& current) 
     const auto fields = SplitFields(line);
     const std::string_view kind = fields[0];
     if (kind == "key") {
-        RegistryKey* key = &root;
-        std::string part;
+        std::vector<std::string> parts(fields.size() - 1);
         for (std::size_t i = 1; i < fields.size(); ++i) {
+            std::string& part = parts[i - 1];
             if (!Unescape(fields[i], part) || part.empty() || part.find('\\') != std::string::npos) return false;
-            key = &key->subkeys[part];
         }
+        RegistryKey* key = &root;
+        for (const auto& part : parts) key = &key->subkeys[part];
         current = key;
         return true;
     }
