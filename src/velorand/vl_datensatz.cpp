@@ -16,7 +16,10 @@ namespace {
 // The record text of the XML format is parsed as a document of its own behind this declaration.
 // Delivery files declare ISO-8859-1 but come from Windows systems; Windows-1252 reads every
 // ISO-8859-1 letter the same and also gives the euro sign and the typographic quotes their meaning.
-constexpr std::string_view kXmlRecordDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
+// The text goes inside a wrapper element so that every top-level element of the text is seen
+// (the XML parser itself stops after the first one).
+constexpr std::string_view kXmlRecordHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><vl-record>";
+constexpr std::string_view kXmlRecordTail = "</vl-record>";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -168,8 +171,7 @@ void TVLDatensatz::Clear() {
 }
 
 TVLConstFieldRef TVLDatensatz::Field(int index) const {
-    const TVLFieldRef ref = const_cast<TVLDatensatz*>(this)->Field(index);
-    return {ref.Text, ref.Integer, ref.Date};
+    return const_cast<TVLDatensatz*>(this)->Field(index);
 }
 
 TVLFieldRef TVLDatensatz::Field(int index) {
@@ -293,12 +295,14 @@ void TVLDatensatz::ParseCsv(std::string_view line) {
 void TVLDatensatz::ParseXml(std::string_view text) {
     Clear();
     std::string document;
-    document.reserve(kXmlRecordDeclaration.size() + text.size());
-    document.append(kXmlRecordDeclaration).append(text);
+    document.reserve(kXmlRecordHead.size() + text.size() + kXmlRecordTail.size());
+    document.append(kXmlRecordHead).append(text).append(kXmlRecordTail);
     TXMLDocument xml;
     xml.LoadFromText(document);
     if (xml.Children.Count() != 1) return;
-    const TXMLElement& record = *xml.Children.Items(0);
+    const TXMLElementList& topLevel = xml.Children.Items(0)->Children;
+    if (topLevel.Count() != 1) return;
+    const TXMLElement& record = *topLevel.Items(0);
     std::array<bool, kVLFieldCount> seen{};
     for (int c = 0; c < record.Children.Count(); ++c) {
         const TXMLElement& child = *record.Children.Items(c);

@@ -120,15 +120,16 @@ public:
 
 // Where one field of the record lives: exactly one of the three pointers is set, matching the
 // field's kind.
-struct TVLFieldRef {
-    std::string* Text = nullptr;
-    int32_t* Integer = nullptr;
-    double* Date = nullptr;
-};
 struct TVLConstFieldRef {
     const std::string* Text = nullptr;
     const int32_t* Integer = nullptr;
     const double* Date = nullptr;
+};
+struct TVLFieldRef {
+    std::string* Text = nullptr;
+    int32_t* Integer = nullptr;
+    double* Date = nullptr;
+    operator TVLConstFieldRef() const { return {Text, Integer, Date}; }
 };
 
 class TVLDatensatz {
