@@ -15,6 +15,7 @@ TEST(Format, Conversions) {
               "                     Name        12       0");
     EXPECT_EQ(Format("[%-6s][%6s]", "äöü", "ß"), "[äöü   ][     ß]");  // widths count characters
     EXPECT_EQ(Format("%.3s|%.3d|%5.2d|%-4d|", "Müller", -7, 3, 42), "Mül|-007|   03|42  |");
+    EXPECT_EQ(Format("%02d|%.2d", 5, 5), " 5|05");  // no "0" flag: a leading 0 is part of the width
     EXPECT_EQ(Format("%x %.4X %u", 255, 10, -1), "FF 000A 18446744073709551615");
     EXPECT_EQ(Format("%.2f|%f|%n|%.0f", 1234.567, 2.0, 1234567.5, 2.5), "1234,57|2,00|1.234.567,50|3");
     EXPECT_EQ(Format("%g|%e", 0.5, 1234.5), "0,5|1,23450000000000E+003");
