@@ -92,18 +92,17 @@ namespace {
 constexpr double kRkIntMin = -(1 << 29);
 constexpr double kRkIntMax = (1 << 29) - 1;
 
-// Candidate RK of `value` (without the scaling flag), or false when neither form applies.
-bool RkForm(double value, std::uint32_t& rk) {
-    if (value >= kRkIntMin && value <= kRkIntMax && value == std::floor(value)) {
-        rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) << 2) | 2;
-        return true;
-    }
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    if ((bits & 0x3FFFFFFFFull) == 0) {  // the low 34 bits are not stored
-        rk = static_cast<std::uint32_t>(bits >> 32);
-        return true;
-    }
-    return false;
+// The RK forms without the scaling flag: a 30-bit integer, or the top 30 bits of the double.
+bool IntegerForm(double value, std::uint32_t& rk) {
+    if (!(value >= kRkIntMin && value <= kRkIntMax && value == std::floor(value)))
+        return false;
+    rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) << 2) | 2;
+    return true;
+}
+
+bool ShortDoubleForm(double value, std::uint32_t& rk) {
+    rk = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(value) >> 32) & ~3u;
+    return true;
 }
 
 bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -113,14 +112,15 @@ bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::b
 bool EncodeRk(double value, std::uint32_t& rk) {
     if (!std::isfinite(value))
         return false;
-    std::uint32_t candidate;
-    if (RkForm(value, candidate) && Same(DecodeRk(candidate), value)) {
-        rk = candidate;
-        return true;
-    }
-    if (RkForm(value * 100, candidate) && Same(DecodeRk(candidate | 1), value)) {
-        rk = candidate | 1;
-        return true;
+    for (bool scaled : {false, true}) {
+        const double stored = scaled ? value * 100 : value;
+        for (auto form : {IntegerForm, ShortDoubleForm}) {
+            std::uint32_t candidate;
+            if (form(stored, candidate) && Same(DecodeRk(candidate | (scaled ? 1 : 0)), value)) {
+                rk = candidate | (scaled ? 1 : 0);
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -226,5 +226,57 @@ Zeile 2"
     test::ExpectSameLines(read(dir.File("csv/excel5.csv")), e5);
 }
 
+// Texts that run over many CONTINUE records (split inside a text, with UTF-16 and surrogate
+// pairs, or starting a record) and a file of more than 109 FAT sectors, which needs DIFAT sectors.
+TEST(ExcelWorkbook, LargeSharedStringTableAndDifat) {
+    TExcelWorkbook book;
+    TExcelWorksheet& sheet = book.AddSheet();
+    sheet.SetName("Mappe1");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i)  // short texts: many start right at a record boundary
+        texts.push_back(std::string(i % 3 == 0 ? "€" : "k").append(std::to_string(i)));
+    const std::string pattern[] = {"a", "ä", "€", "𝄞", "b", "ß", "c"};
+    for (int i = 0; i < 460; ++i) {  // long texts: about 8 MB of UTF-16 in all
+        std::string t = std::to_string(i) + ":";
+        const int length = 8000 + (i * 37) % 2000;
+        const bool compressible = i % 4 == 0;  // "a" and "ä" only: one byte per character
+        for (int k = 0; k < length; ++k)
+            t += compressible ? pattern[k % 2] : pattern[(k + i) % 7];
+        texts.push_back(t);
+    }
+    std::string expected = "file large.xls\nbiff 80\nrecords ok\nextsst ok buckets 128\n";
+    expected += "sheet \"Mappe1\" rows " + std::to_string((texts.size() + 1) / 2) + " cols 2\n";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int row = static_cast<int>(i / 2), column = static_cast<int>(i % 2);
+        sheet.WriteText(column, row, texts[i]);
+        expected += "cell " + std::to_string(row) + " " + std::to_string(column) + " text \"" + texts[i] +
+                    "\" | xf 15 font \"Arial\" 200 400 normal | fmt \"General\" | align 0\n";
+    }
+    TempDir dir;
+    book.SetFileName(dir.File("large.xls"));
+    book.Save();
+
+    std::ifstream in(book.FileName(), std::ios::binary);
+    std::string header(512, '\0');
+    in.read(header.data(), 512);
+    const auto difatSectors = static_cast<unsigned char>(header[72]);
+    EXPECT_GT(difatSectors, 0);
+
+    auto lines = test::Lines(test::XlrdDump({book.FileName()}));
+    // The split statistics vary with the layout; both kinds must occur for the test to mean anything.
+    ASSERT_GT(lines.size(), 5u);
+    int records = 0, split = 0, fresh = 0;
+    ASSERT_EQ(std::sscanf(lines[4].c_str(), "sst records %d split %d fresh %d", &records, &split, &fresh), 3)
+        << lines[4];
+    EXPECT_GT(records, 900);
+    EXPECT_GT(split, 400);
+    EXPECT_GT(fresh, 0);
+    lines.erase(lines.begin() + 4);
+    std::string dump;
+    for (const auto& line : lines)
+        dump += line + "\n";
+    test::ExpectSameLines(dump, expected);
+}
+
 }  // namespace
 }  // namespace vk
