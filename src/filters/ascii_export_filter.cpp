@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "common/format.h"
+#include "common/text_utils.h"
 #include "fields/data_field_def.h"
 #include "filters/filter_texts.h"
 #include "filters/option_text.h"
@@ -12,11 +13,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBrokenBar = "\xC2\xA6";  // "¦" stands for a line break inside a value
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    if (what.empty()) return;
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-        text.replace(pos, what.size(), with);
-}
 
 // The value padded with blanks and cut to `size` characters (nothing for a size of 0 or less).
 std::string FitToSize(const std::string& value, int size) {
@@ -157,12 +153,12 @@ void TASCIIExportFilter::WriteRecord() {
             }
         }
         if (quote_.empty()) {
-            ReplaceAll(value, delimiter_, "\\" + delimiter_);
+            value = FastReplace(value, delimiter_, "\\" + delimiter_);
             line += value;
         } else if (quoteTextOnly_ && def.DataType() != dtAlphanumeric) {
             line += value;
         } else {
-            ReplaceAll(value, quote_, quote_ + quote_);
+            value = FastReplace(value, quote_, quote_ + quote_);
             line += quote_ + value + quote_;
         }
     }

@@ -6,11 +6,11 @@
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
+#include "common/text_utils.h"
 #include "common/regional.h"
 #include "common/utf8.h"
 #include "fields/data_field_def.h"
 #include "filters/filter_texts.h"
-#include "filters/text_case.h"
 
 namespace vk {
 namespace {
@@ -53,7 +53,7 @@ std::string WithoutChar(std::string text, char c) {
 // Number columns: fixed notation with "." and `decimals` places, limited to what `size`
 // characters can hold; a value outside that range becomes the nearest value that fits.
 std::string FormatDBaseNumber(const std::string& value, int size, int decimals) {
-    const std::string trimmed = TrimBlanks(value);
+    const std::string trimmed = TrimChars(value, " ");
     if (trimmed.empty()) return {};
     const double number = StrToFloat(trimmed);
     FormatSettings point = GermanFormatSettings();
@@ -115,7 +115,7 @@ void TdBaseExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) c
     TExportFilter::MakeFieldNamesUnique(names);
     std::vector<std::string> produced;
     for (std::string& name : names) {
-        std::string upper = UpperCaseText(name);
+        std::string upper = UpperCase(name);
         std::string plain;
         for (std::size_t pos = 0; pos < upper.size();) {
             char32_t c;
@@ -129,7 +129,7 @@ void TdBaseExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) c
             pos += n;
         }
         // A name of nothing but other characters would leave the column without a name.
-        if (plain.empty()) plain = UpperCaseText(filter_texts::kDefaultFieldName);
+        if (plain.empty()) plain = UpperCase(filter_texts::kDefaultFieldName);
         plain.resize(std::min<std::size_t>(plain.size(), kMaxNameLength));
         std::string candidate = plain;
         for (int k = 1; std::find(produced.begin(), produced.end(), candidate) != produced.end(); ++k) {
@@ -209,7 +209,7 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
     const FormatSettings& fs = GermanFormatSettings();
     switch (def.DataType()) {
         case dtInteger: {
-            const std::string digits = WithoutChar(TrimBlanks(value), fs.ThousandSeparator);
+            const std::string digits = WithoutChar(TrimChars(value, " "), fs.ThousandSeparator);
             if (digits.empty()) return {};
             StrToInt(digits);  // only checks: the digits are kept as written (leading zeros)
             return PadLeft(digits, def.Size());
@@ -224,15 +224,15 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
             return FormatDBaseNumber(WithoutChar(amount, fs.ThousandSeparator), def.Size(), def.Decimals());
         }
         case dtDate: {
-            const std::string trimmed = TrimBlanks(value);
+            const std::string trimmed = TrimChars(value, " ");
             return trimmed.empty() ? std::string() : FormatDateTime("yyyymmdd", StrToDateTime(trimmed));
         }
         case dtDateTime: {
-            const std::string trimmed = TrimBlanks(value);
+            const std::string trimmed = TrimChars(value, " ");
             return trimmed.empty() ? std::string() : DateTimeToStr(StrToDateTime(trimmed));
         }
         case dtTime: {
-            const std::string trimmed = TrimBlanks(value);
+            const std::string trimmed = TrimChars(value, " ");
             if (trimmed.empty()) return {};
             // A time alone, or the time part of a date and time.
             const double dateTime = StrToDateTime(trimmed);

@@ -4,11 +4,11 @@
 
 #include "common/codepage.h"
 #include "common/format.h"
+#include "common/text_utils.h"
 #include "common/utf8.h"
 #include "fields/data_field_def.h"
 #include "filters/export_formats.h"
 #include "filters/filter_texts.h"
-#include "filters/text_case.h"
 
 namespace vk {
 namespace {
@@ -73,12 +73,12 @@ void TExportFilter::Post() {
 }
 
 std::string TExportFilter::DefaultFieldName(const std::string& name) {
-    return TrimBlanks(name).empty() ? std::string(filter_texts::kDefaultFieldName) : name;
+    return TrimChars(name, " ").empty() ? std::string(filter_texts::kDefaultFieldName) : name;
 }
 
 bool TExportFilter::ValidateFieldName(const std::string& name, std::string& message,
                                       std::string& suggestion) {
-    if (!TrimBlanks(name).empty()) {
+    if (!TrimChars(name, " ").empty()) {
         message.clear();
         suggestion = name;
         return true;
@@ -152,10 +152,9 @@ void TExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) const 
     for (int i = 0; i < count; ++i) {
         const std::string name = names[i];
         names[i] = kHide + name + kHide;  // keeps the entry itself out of the search
-        const std::string key = UpperCaseText(name);
         int k = 1;
         for (int j = 0; j < count && k <= count - 1; ++j) {
-            if (UpperCaseText(names[j]) != key) continue;
+            if (!SameText(names[j], name)) continue;
             names[j] += std::to_string(k++);
         }
         names[i] = name;

@@ -3,7 +3,6 @@
 #include "common/format.h"
 #include "filters/ascii_export_filter.h"
 #include "filters/dbase_export_filter.h"
-#include "filters/text_case.h"
 #include "filters/xml_export_filter.h"
 
 namespace vk {

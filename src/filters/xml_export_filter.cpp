@@ -1,10 +1,10 @@
 #include "filters/xml_export_filter.h"
 
 #include "common/format.h"
+#include "common/text_utils.h"
 #include "common/utf8.h"
 #include "filters/filter_texts.h"
 #include "filters/option_text.h"
-#include "filters/text_case.h"
 
 namespace vk {
 namespace {
@@ -37,10 +37,6 @@ const char* Transliteration(char32_t c) {
     }
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-        text.replace(pos, what.size(), with);
-}
 
 char32_t FirstChar(const std::string& text) {
     if (text.empty()) return 0;
@@ -76,10 +72,9 @@ std::string TXMLExportFilter::DefaultFieldName(const std::string& name) {
             result += IsNameChar(c) ? static_cast<char>(c) : '_';
         }
     }
-    ReplaceAll(result, "__", "_");
-    ReplaceAll(result, "__", "_");
+    result = FastReplace(FastReplace(result, "__", "_"), "__", "_");
     if (!result.empty() && result.back() == '_') result.pop_back();
-    if (result.empty() || !IsNameStart(static_cast<unsigned char>(result[0]))) result.insert(0, "_");
+    if (result.empty() || !IsNameStart(static_cast<unsigned char>(result[0]))) result.insert(result.begin(), '_');
     return result;
 }
 
