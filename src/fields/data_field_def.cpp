@@ -1,6 +1,5 @@
 #include "fields/data_field_def.h"
 
-#include <array>
 #include <limits>
 #include <memory>
 
@@ -12,15 +11,6 @@ namespace {
 constexpr std::int32_t kBlockVersion = 0;
 constexpr std::int32_t kAnyVersion = std::numeric_limits<std::int32_t>::max();
 }  // namespace
-
-std::string DataTypeName(std::uint8_t dataType) {
-    static constexpr std::array<const char*, 10> kNames = {
-        "?!?",  "Alphanumerisch", "Ganzzahl", "Ja/Nein",    "Fließkomma",
-        "Datum", "Währung",       "Zeit",     "Datum/Zeit", "Info",
-    };
-    const unsigned code = dataType & 0x7Fu;
-    return code < kNames.size() ? kNames[code] : "?!?";
-}
 
 TDataFieldDef::TDataFieldDef(std::int32_t groupID, std::int32_t itemID, const std::string& name)
     : GroupID(groupID), ItemID(itemID), Name(name) {}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/exception.h"
+#include "common/text_utils.h"
 
 namespace vk {
 
@@ -27,10 +28,6 @@ enum : std::uint8_t {
     dtInfo = 9,
 };
 
-// Display name of a data type code ("Alphanumerisch" ... "Info", "?!?" for others); only the low
-// seven bits select the name.
-std::string DataTypeName(std::uint8_t dataType);
-
 // Options editor: edits `options` in place; true means the edited text is accepted.
 using TEditOptionsEvent = std::function<bool(void* owner, std::string& options, std::intptr_t userData)>;
 // Second editor form, used when OnEditOptions is not assigned.
@@ -51,7 +48,8 @@ public:
 
     // Caption, or Name when Caption is empty.
     const std::string& DisplayName() const { return Caption.empty() ? Name : Caption; }
-    std::string TypeName() const { return DataTypeName(DataType); }
+    // "Alphanumerisch" ... "Info" by the low seven bits of DataType, "?!?" for other codes.
+    std::string TypeName() const { return vk::TypeName(DataType); }
     bool HasOptionsEditor() const { return bool(OnEditOptions) || bool(OnEditOptionsEx); }
 
     void SetCaption(const std::string& value) { Caption = value; }

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/interfaced_object.h"
 #include "fields/data_field_def.h"
 #include "fields/data_group.h"
 #include "storage/pool_storable.h"
 
 namespace vk {
 
-class TDataFieldDefs : public IPoolStorable {
+class TDataFieldDefs : public TOVInterfacedObject, public IPoolStorable {
 public:
     TDataFieldDefs() = default;
     virtual ~TDataFieldDefs() = default;

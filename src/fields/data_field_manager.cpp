@@ -2,7 +2,7 @@
 
 #include "common/format.h"
 #include "common/regional.h"
-#include "common/utf8.h"
+#include "common/text_utils.h"
 
 namespace vk {
 
@@ -13,49 +13,6 @@ constexpr const char* kFillerDescription =
     "Dateien mit festen Feldbreiten können Sie so beispielsweise durch Einfügen von Leerzeichen auf "
     "einfache Weise ein bestimmtes Format erreichen. Sie können dieses Feld auch verwenden, um "
     "zusätzliche Trennzeichen zwischen Datenfeldern einzufügen.";
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Upper case of the Latin letters of the program's code page, the sharp s written as "SS".
-std::string SampleUpperCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t cp;
-        const std::size_t len = utf8::Decode(text, pos, cp);
-        if (cp == utf8::kInvalid) {
-            out += text[pos];
-        } else if (cp == U'ß') {
-            out += "SS";
-        } else {
-            if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7))
-                cp -= 0x20;
-            else if (cp == 0xFF)
-                cp = 0x178;  // ÿ -> Ÿ
-            else if (cp == 0x161 || cp == 0x153 || cp == 0x17E)
-                cp -= 1;  // š œ ž
-            AppendUtf8(out, cp);
-        }
-        pos += len;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -121,7 +78,7 @@ std::string TDataFieldManager::GetSampleValue(const TDataFieldDef& definition) c
         case dtDate: return DateToStr(Date());
         case dtTime: return TimeToStr(Time());
         case dtDateTime: return DateTimeToStr(Now());
-        default: return SampleUpperCase(definition.DisplayName());
+        default: return UpperCaseSS(definition.DisplayName());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interfaced_object.h"
 #include "exportdef/field_formatters.h"
 #include "fields/data_field_defs.h"
 
@@ -35,7 +36,7 @@ protected:
     ~IDataFieldOwner() = default;
 };
 
-class TDataFieldManager {
+class TDataFieldManager : public TOVInterfacedObject {
 public:
     explicit TDataFieldManager(std::int32_t tag);
     virtual ~TDataFieldManager();

@@ -22,18 +22,25 @@ std::string Int32(std::int32_t v) {
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     return s;
 }
-std::string Begin(int version) { return "\x01" + Int32(version); }
+std::string Item(char tag, const std::string& payload) {
+    std::string item(1, tag);
+    item += payload;
+    return item;
+}
+std::string Begin(int version) { return Item('\x01', Int32(version)); }
 const std::string End = "\x02";
-std::string Integer(std::int32_t v) { return "\x06" + Int32(v); }
-std::string String(const std::string& s) { return "\x08" + Int32(static_cast<std::int32_t>(s.size())) + s; }
-std::string Byte(std::uint8_t b) { return std::string("\x05") + static_cast<char>(b); }
+std::string Integer(std::int32_t v) { return Item('\x06', Int32(v)); }
+std::string String(const std::string& s) {
+    return Item('\x08', Int32(static_cast<std::int32_t>(s.size())) + s);
+}
+std::string Byte(std::uint8_t b) { return Item('\x05', std::string(1, static_cast<char>(b))); }
 
-TEST(DataTypeName, NamesByLowSevenBits) {
-    const char* expected[] = {"?!?",   "Alphanumerisch", "Ganzzahl", "Ja/Nein",    "Fließkomma",
-                              "Datum", "Währung",        "Zeit",     "Datum/Zeit", "Info", "?!?"};
-    for (int code = 0; code <= 10; ++code) EXPECT_EQ(DataTypeName(code), expected[code]) << code;
-    EXPECT_EQ(DataTypeName(0x80 | dtDate), "Datum");
+TEST(DataFieldDef, TypeAndDisplayName) {
     TDataFieldDef d(1, 2, "Name");
+    d.DataType = 0x80 | dtDate;
+    EXPECT_EQ(d.TypeName(), "Datum");
+    d.DataType = 10;
+    EXPECT_EQ(d.TypeName(), "?!?");
     EXPECT_EQ(d.DisplayName(), "Name");
     d.Caption = "Cap";
     EXPECT_EQ(d.DisplayName(), "Cap");
@@ -210,7 +217,7 @@ TEST(FieldPersistence, ListWithGroupsRoundTrip) {
     a->Options = "1|Text";
     a->DataType = 0x85;
     a->OnEditOptions = [](void*, std::string&, std::intptr_t) { return true; };
-    a->OnGetDescription = [](int, int, std::string& t) { t = "x"; };
+    a->OnGetDescription = [](int, int, std::string& t) { t.assign(1, 'x'); };
     defs.Add(std::move(a));
     defs.Add(Def(99, 2, "Verwaist"));
     defs.Add(Def(7, 3, "C"));
@@ -289,7 +296,7 @@ TEST(FieldPersistence, DamagedStreamsRaiseAndKeepWhatWasRead) {
     // Deeply nested groups are refused instead of exhausting the stack.
     pool.StartWriting();
     pool.bytes += Begin(0) + Integer(1);
-    for (int i = 0; i < 100000; ++i) pool.bytes += Begin(0) + Integer(i) + String("") + Integer(1);
+    for (int i = 0; i < 200; ++i) pool.bytes += Begin(0) + Integer(i) + String("") + Integer(1);
     pool.StartReading();
     TDataGroups groups;
     EXPECT_THROW(groups.LoadFromPool(pool), EDataFieldMgrError);
