@@ -109,9 +109,11 @@ void TfcCustomConverter::ExportResults() {
         const std::string description = ExportInfo.WriteDescription ? ExportInfo.DescriptionFileName() : std::string();
         bool exported = false;
         try {
-            if (ExportManager && Manager->ExportFields) {
+            if (ExportManager) {
+                const TDataFieldDefsEx noFields;
+                const TDataFieldDefs& fields = Manager->ExportFields ? *Manager->ExportFields->Defs : noFields;
                 exported = ExportManager->Export(ExportInfo.DestinationFile, description, true,
-                                                 ExportInfo.FormatOptions, *Manager->ExportFields->Defs, format);
+                                                 ExportInfo.FormatOptions, fields, format);
             }
         } catch (const std::exception&) {
             exported = false;

@@ -102,10 +102,15 @@ std::size_t TfcReadStream::ReadAt(std::int64_t offset, char* buffer, std::size_t
 }
 
 std::string TfcReadStream::ReadAt(std::int64_t offset, std::size_t count) const {
+    if (offset < 0) return {};
     // Never allocate more than the file can hold: positions may come from damaged files.
-    const std::int64_t size = Size();
-    if (offset < 0 || size <= offset) return {};
-    count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size - offset));
+    // Small reads (every record) skip the size query.
+    constexpr std::size_t kSmallRead = 1 << 16;
+    if (count > kSmallRead) {
+        const std::int64_t size = Size();
+        if (size <= offset) return {};
+        count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size - offset));
+    }
     std::string data(count, '\0');
     data.resize(ReadAt(offset, data.data(), count));
     return data;
