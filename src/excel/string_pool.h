@@ -19,7 +19,9 @@ public:
 private:
     std::vector<char> Chars;           // all texts, back to back
     std::vector<std::uint32_t> Ends;   // end offset of text i in Chars
-    std::vector<std::uint32_t> Slots;  // open-addressing hash table: 0 free, else index + 1
+    // Open-addressing hash table: 0 free, else the text's hash (high half) and index + 1, so
+    // that a probe reads one slot and compares texts only when the hashes match.
+    std::vector<std::uint64_t> Slots;
 
     std::uint32_t Begin(std::uint32_t index) const { return index == 0 ? 0 : Ends[index - 1]; }
     void Grow();
