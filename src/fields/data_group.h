@@ -50,7 +50,6 @@ public:
 
 private:
     void LoadFromPool(TVarPool& pool, int depth);
-    friend class TDataGroups;
 };
 
 class TDataGroups {
