@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -55,7 +57,8 @@ constexpr std::array<char16_t, 128> kDos850 = {
 // Everything one code page needs at run time, built once from its 128-entry table.
 struct CodePageTables {
     std::array<char32_t, 256> toUnicode{};
-    std::array<std::string, 256> toUtf8;              // ready-made UTF-8 of each byte
+    std::array<std::array<char, 4>, 256> toUtf8{};    // ready-made UTF-8 of each byte ...
+    std::array<uint8_t, 256> utf8Length{};            // ... and its length
     std::array<int16_t, 256> fromLatin1{};            // code points below U+0100 -> byte, -1 = none
     std::vector<std::pair<char32_t, uint8_t>> above;  // code points from U+0100, sorted
 
@@ -64,7 +67,10 @@ struct CodePageTables {
         for (int b = 0; b < 256; ++b) {
             const char32_t cp = b < 0x80 ? static_cast<char32_t>(b) : upper[b - 0x80];
             toUnicode[b] = cp;
-            utf8::Append(toUtf8[b], cp);
+            std::string encoded;
+            utf8::Append(encoded, cp);
+            std::copy(encoded.begin(), encoded.end(), toUtf8[b].begin());
+            utf8Length[b] = static_cast<uint8_t>(encoded.size());
             if (cp < 0x100)
                 fromLatin1[cp] = static_cast<int16_t>(b);
             else
@@ -87,38 +93,40 @@ const CodePageTables& Tables(CodePage cp) {
     return cp == CodePage::Dos850 ? dos850 : windows1252;
 }
 
-// Length of the run of ASCII bytes starting at `pos`; such runs are copied unchanged.
-std::size_t AsciiRun(std::string_view s, std::size_t pos) {
-    std::size_t end = pos;
-    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) ++end;
-    return end - pos;
-}
+// Shared walk of both UTF-8 -> code page conversions. `missing` writes a lacking character at
+// the given position (at most kMissingRoom bytes) and returns the position after it.
+constexpr std::size_t kMissingRoom = 16;
 
-// Shared walk of both UTF-8 -> code page conversions; `missing` writes a lacking character.
 template <typename Missing>
 std::string Encode(std::string_view utf8, CodePage cp, Missing missing) {
     const CodePageTables& target = Tables(cp);
     const CodePageTables& ansi = Tables(CodePage::Windows1252);
-    std::string out;
-    out.reserve(utf8.size());
+    // One output byte per input character at most, except for the rare written-out references;
+    // the buffer grows only when such a reference needs the room.
+    std::string out(utf8.size() + kMissingRoom, '\0');
+    std::size_t o = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const std::size_t run = AsciiRun(utf8, pos);
-        if (run > 0) {
-            out.append(utf8.substr(pos, run));
-            pos += run;
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out[o++] = static_cast<char>(b);
+            ++pos;
             continue;
         }
         char32_t ch;
         const std::size_t len = utf8::Decode(utf8, pos, ch);
-        if (ch == utf8::kInvalid) ch = ansi.toUnicode[static_cast<unsigned char>(utf8[pos])];
+        if (ch == utf8::kInvalid) ch = ansi.toUnicode[b];
         pos += len;
         const int byte = target.Find(ch);
-        if (byte >= 0)
-            out.push_back(static_cast<char>(byte));
-        else
-            missing(out, ch);
+        if (byte >= 0) {
+            out[o++] = static_cast<char>(byte);
+        } else {
+            while (out.size() - o < kMissingRoom + (utf8.size() - pos))
+                out.resize(out.size() + out.size() / 2 + kMissingRoom);
+            o = missing(out.data(), o, ch);
+        }
     }
+    out.resize(o);
     return out;
 }
 
@@ -126,31 +134,38 @@ std::string Encode(std::string_view utf8, CodePage cp, Missing missing) {
 
 std::string FromCodePage(std::string_view bytes, CodePage cp) {
     const CodePageTables& source = Tables(cp);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t run = AsciiRun(bytes, pos);
-        if (run > 0) {
-            out.append(bytes.substr(pos, run));
-            pos += run;
-            continue;
+    std::size_t size = 0;
+    for (const char c : bytes) size += source.utf8Length[static_cast<unsigned char>(c)];
+    std::string out(size + 3, '\0');  // room for the last 4-byte copy
+    char* p = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *p++ = c;
+        } else {
+            std::memcpy(p, source.toUtf8[b].data(), 4);
+            p += source.utf8Length[b];
         }
-        out.append(source.toUtf8[static_cast<unsigned char>(bytes[pos])]);
-        ++pos;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
 std::string ToCodePage(std::string_view utf8, CodePage cp, char replacement) {
-    return Encode(utf8, cp, [replacement](std::string& out, char32_t) { out.push_back(replacement); });
+    return Encode(utf8, cp, [replacement](char* out, std::size_t o, char32_t) {
+        out[o] = replacement;
+        return o + 1;
+    });
 }
 
 std::string ToCodePageXml(std::string_view utf8, CodePage cp) {
-    return Encode(utf8, cp, [](std::string& out, char32_t ch) {
-        out.append("&#");
-        out.append(std::to_string(static_cast<unsigned long>(ch)));
-        out.push_back(';');
+    return Encode(utf8, cp, [](char* out, std::size_t o, char32_t ch) {
+        out[o++] = '&';
+        out[o++] = '#';
+        const auto res = std::to_chars(out + o, out + o + 10, static_cast<unsigned long>(ch));
+        o = static_cast<std::size_t>(res.ptr - out);
+        out[o++] = ';';
+        return o;
     });
 }
 
