@@ -264,6 +264,13 @@ TEST_F(FileUtilsTest, TempFolderIsPrivate) {
         EnvVar xdg("XDG_RUNTIME_DIR", Path("run2").c_str());
         EXPECT_THROW(TempFolder(), Exception);
     }
+    if (::geteuid() == 0) {
+        // A folder of another user is refused too (only root can set the scene).
+        fs::create_directories(Path("run3/velorand-konverter"));
+        ASSERT_EQ(::chown(Path("run3/velorand-konverter").c_str(), 65534, 65534), 0);
+        EnvVar xdg("XDG_RUNTIME_DIR", Path("run3").c_str());
+        EXPECT_THROW(TempFolder(), Exception);
+    }
 }
 
 }  // namespace
