@@ -108,13 +108,13 @@ void TCompoundFileWriter::Patch(std::uint64_t position, const void* data, std::s
     if (position + size > Position())
         throw EExcelError("Patch beyond the written stream.");
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint64_t at = position + i;
-        if (at >= Flushed)
-            Buffer[at - Flushed] = bytes[i];
-        else
-            WriteAt(kSectorSize + at, bytes + i, 1);
-    }
+    // The part already in the file is written in place, the rest changed in the buffer.
+    const std::size_t inFile =
+        position < Flushed ? static_cast<std::size_t>(std::min<std::uint64_t>(size, Flushed - position)) : 0;
+    if (inFile > 0)
+        WriteAt(kSectorSize + position, bytes, inFile);
+    if (size > inFile)
+        std::memcpy(Buffer.data() + (position + inFile - Flushed), bytes + inFile, size - inFile);
 }
 
 void TCompoundFileWriter::Flush() {

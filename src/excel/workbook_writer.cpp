@@ -64,11 +64,11 @@ const std::map<std::string, std::uint16_t>& BuiltInNumberFormats() {
 }
 
 bool IsGeneral(const std::string& format) {
-    if (format.size() != 7 && !format.empty())
-        return false;
-    std::string lower = format;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return lower.empty() || lower == "general";
+    static const std::string kGeneral = "general";
+    return format.empty() ||
+           std::equal(format.begin(), format.end(), kGeneral.begin(), kGeneral.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -90,7 +90,8 @@ public:
         AssignNumberFormats();
         WriteGlobals();
         for (int i = 0; i < Book.SheetCount(); ++i) {
-            Out.Patch32(SheetOffsetFields[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(Out.Position()));
+            const auto offset = static_cast<std::uint32_t>(Out.Position());
+            Out.Patch32(SheetOffsetFields[static_cast<std::size_t>(i)], offset);
             WriteSheet(Book.Sheet(i), i == 0);
         }
     }
@@ -128,8 +129,9 @@ private:
         if (!Biff8) {
             for (int i = 0; i < Book.SheetCount(); ++i)
                 if (Book.Sheet(i).RowCount() > kMaxRowsBiff5)
-                    throw EExcelError("An Excel 5.0 sheet has at most 16384 rows; sheet \"" + Book.Sheet(i).Name() +
-                                      "\" has " + std::to_string(Book.Sheet(i).RowCount()) + ".");
+                    throw EExcelError("An Excel 5.0 sheet has at most 16384 rows; sheet \"" +
+                                      Book.Sheet(i).Name() + "\" has " +
+                                      std::to_string(Book.Sheet(i).RowCount()) + ".");
         }
     }
 

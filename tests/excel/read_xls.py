@@ -91,7 +91,8 @@ def dump(path):
     with open(path, "rb") as f:
         check_stream(f.read(), out)
     for sheet in book.sheets():
-        out.append("sheet %s rows %d cols %d" % (json.dumps(sheet.name, ensure_ascii=False), sheet.nrows, sheet.ncols))
+        name = json.dumps(sheet.name, ensure_ascii=False)
+        out.append("sheet %s rows %d cols %d" % (name, sheet.nrows, sheet.ncols))
         for col in sorted(sheet.colinfo_map):
             out.append("col %d width %d" % (col, sheet.colinfo_map[col].width))
         for r in range(sheet.nrows):
@@ -108,9 +109,10 @@ def dump(path):
                     value = repr(value)
                 else:
                     value = str(int(value))
-                out.append("cell %d %d %s %s | xf %d font %s %d %d %s | fmt %s | align %d" % (
-                    r, c, CELL_TYPES.get(cell.ctype, str(cell.ctype)), value, cell.xf_index,
-                    json.dumps(font.name, ensure_ascii=False), font.height, font.weight, "bold" if font.bold else "normal",
+                font_text = "%s %d %d %s" % (json.dumps(font.name, ensure_ascii=False), font.height,
+                                             font.weight, "bold" if font.bold else "normal")
+                out.append("cell %d %d %s %s | xf %d font %s | fmt %s | align %d" % (
+                    r, c, CELL_TYPES.get(cell.ctype, str(cell.ctype)), value, cell.xf_index, font_text,
                     json.dumps(book.format_map[xf.format_key].format_str, ensure_ascii=False),
                     xf.alignment.hor_align))
     return out

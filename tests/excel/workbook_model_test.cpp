@@ -2,7 +2,10 @@
 // enforces, the number forms written, and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -177,14 +180,15 @@ TEST(ExcelWorkbookModel, RkFormOnlyWhenExact) {
         {536870912, true},   // a power of two: the short double form
         {1e9, false},        {-2000000000, false},
         {1234.5, true},      {12.34, true},     {-5.25, true},       {0.01, true},
-        {0.1, true},         {1234.56, true},   {1e-300, false},     {3.141592653589793, false}, {1.0000001, false},
-        {-0.0, true},        {0.5, true},
+        {0.1, true},         {1234.56, true},   {1e-300, false},     {3.141592653589793, false},
+        {1.0000001, false},  {-0.0, true},      {0.5, true},
     };
     for (const auto& c : cases) {
         std::uint32_t rk = 0;
         EXPECT_EQ(EncodeRk(c.value, rk), c.rk) << c.value;
         if (c.rk) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(DecodeRk(rk)), std::bit_cast<std::uint64_t>(c.value)) << c.value;
+            const double decoded = DecodeRk(rk);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(decoded), std::bit_cast<std::uint64_t>(c.value)) << c.value;
         }
     }
 }

@@ -60,7 +60,8 @@ void SetUp(TExportBook& b, int version) {
 
 void Fill(TExportBook& b) {
     TExcelWorksheet& sheet = b.Book.Sheet(0);
-    const char* names[] = {"Name", "Anzahl", "Betrag", "Datum", "Preis", "Zeit", "Zeitpunkt", "Aktiv", "Bemerkung"};
+    const char* names[] = {"Name",  "Anzahl",    "Betrag", "Datum",    "Preis",
+                           "Zeit",  "Zeitpunkt", "Aktiv",  "Bemerkung"};
     sheet.ClearColumns();
     for (int i = 0; i < 9; ++i) {
         sheet.SetColumnWidth(i, (static_cast<int>(std::string(names[i]).size()) + 4) * 280 + 150);
@@ -200,10 +201,10 @@ TEST(ExcelWorkbook, BothVersionsConvertedByLibreOffice) {
     const std::string f97 = SaveExportBook(dir, TExcelWorkbook::kExcel97);
     const std::string f5 = SaveExportBook(dir, TExcelWorkbook::kExcel5);
     // One start converts both (starting takes seconds); a private profile and a fixed locale.
-    const std::string command = "cd '" + dir.Path() + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" +
-                                dir.Path() + "/profile --headless --norestore --convert-to "
-                                "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" + dir.Path() +
-                                "/csv' excel97.xls excel5.xls 2>&1";
+    const std::string command = "cd '" + dir.Path() + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice "
+                                "-env:UserInstallation=file://" + dir.Path() + "/profile --headless --norestore "
+                                "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
+                                dir.Path() + "/csv' excel97.xls excel5.xls 2>&1";
     const std::string log = test::Run(command, status);
     ASSERT_EQ(status, 0) << log;
     auto read = [](const std::string& path) {
