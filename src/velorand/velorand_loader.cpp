@@ -1,0 +1,341 @@
+#include "velorand/velorand_loader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/codepage.h"
+#include "common/format.h"
+#include "common/regional.h"
+#include "common/text_utils.h"
+#include "converter/converter_texts.h"
+#include "converter/filters.h"
+#include "converter/sort_fields.h"
+#include "velorand/vl_converter_texts.h"
+#include "velorand/vl_texts.h"
+#include "velorand/vl_format.h"
+
+namespace vk {
+
+namespace {
+
+// The position scan reads this much at a time.
+constexpr std::size_t kScanChunk = 1 << 20;
+
+constexpr int kSortKeyDateWidth = 9;
+constexpr int kSortKeyKdInfoWidth = 51;
+constexpr int kSortKeyUebgIDWidth = 20;
+constexpr int kSortKeyNumberDigits = 10;
+
+// The last `width` characters of `width` copies of `fill` followed by `text`.
+std::string RightAligned(const std::string& text, std::size_t width, char fill) {
+    const std::size_t length = Utf8Length(text);
+    if (length >= width) return Utf8Mid(text, length - width, width);
+    std::string result(width - length, fill);
+    result += text;
+    return result;
+}
+
+// Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order; a line
+// ends at LF, a CR right before it belongs to the line end. A last line without line end counts
+// too. `bytes` points at the line when it lies wholly in the buffer, else it is nullptr.
+template <class OnLine>
+void ScanLines(const std::string& fileName, OnLine onLine) {
+    const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(fileName);
+    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, fileName));
+    std::unique_ptr<char[]> buffer(new char[kScanChunk]);
+    std::int64_t fileOffset = 0;   // offset of buffer[0]
+    std::int64_t lineStart = 0;    // offset of the current line's first byte
+    bool pendingCR = false;        // the previous chunk ended in CR
+    for (;;) {
+        const std::size_t n = stream->ReadAt(fileOffset, buffer.get(), kScanChunk);
+        if (n == 0) break;
+        const char* data = buffer.get();
+        std::size_t pos = 0;
+        while (pos < n) {
+            const void* hit = std::memchr(data + pos, '\n', n - pos);
+            if (!hit) {
+                pendingCR = data[n - 1] == '\r';
+                break;
+            }
+            const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            const std::int64_t lfOffset = fileOffset + static_cast<std::int64_t>(lf);
+            bool cr;
+            if (lf > 0) cr = data[lf - 1] == '\r';
+            else cr = pendingCR;
+            if (lfOffset == lineStart) cr = false;  // CR of an earlier line cannot belong here
+            const std::int64_t length = lfOffset - lineStart - (cr ? 1 : 0);
+            const bool inBuffer = lineStart >= fileOffset;
+            onLine(lineStart, length, cr ? 2 : 1,
+                   inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr);
+            lineStart = lfOffset + 1;
+            pos = lf + 1;
+            pendingCR = false;
+        }
+        if (n < kScanChunk) {
+            const std::int64_t end = fileOffset + static_cast<std::int64_t>(n);
+            if (end > lineStart) {
+                const bool inBuffer = lineStart >= fileOffset;
+                onLine(lineStart, end - lineStart, 0,
+                       inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr);
+            }
+            return;
+        }
+        fileOffset += static_cast<std::int64_t>(n);
+    }
+    if (fileOffset > lineStart) onLine(lineStart, fileOffset - lineStart, 0, nullptr);
+}
+
+// A line's bytes are compared only when it is as short as the tags; a line that crossed the scan
+// buffer's end is read back from the file.
+bool LineEquals(const TfcReadStream& stream, std::int64_t offset, std::int64_t length, const char* bytes,
+                bool (*test)(std::string_view)) {
+    if (length != static_cast<std::int64_t>(kVLXmlRecordStartLine.size()) &&
+        length != static_cast<std::int64_t>(kVLXmlRecordEndLine.size())) {
+        return false;
+    }
+    if (bytes) return test(std::string_view(bytes, static_cast<std::size_t>(length)));
+    char copy[8];
+    const std::size_t n = stream.ReadAt(offset, copy, static_cast<std::size_t>(length));
+    return test(std::string_view(copy, n));
+}
+
+std::int32_t ClampLength(std::int64_t length) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX));
+}
+
+}  // namespace
+
+TVLFileType VLFileTypeOf(const std::string& fileName) {
+    const std::string ext = TfcSourceFile(fileName).Extension();
+    if (SameText(ext, ".txt")) return TVLFileType::Txt;
+    if (SameText(ext, ".csv")) return TVLFileType::Csv;
+    if (SameText(ext, ".xml")) return TVLFileType::Xml;
+    return TVLFileType::Other;
+}
+
+std::string VLZeroPadded(std::int64_t value, int digits) {
+    char text[24];
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const auto end = std::to_chars(text, text + sizeof text, magnitude).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - text);
+    std::string result;
+    result.reserve(static_cast<std::size_t>(digits) + 1);
+    if (negative) result += '-';
+    if (length < static_cast<std::size_t>(digits)) result.append(static_cast<std::size_t>(digits) - length, '0');
+    result.append(text, length);
+    return result;
+}
+
+// ---- Positions
+
+void BuildCsvPositions(TfcSourceFile& file) {
+    if (!file.Positions.Invalid) return;
+    file.Close();
+    file.Positions.Clear();
+    ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int, const char*) {
+        file.Positions.Add(offset, ClampLength(length));
+    });
+    file.Positions.Delete(0);  // the header line
+    file.Positions.Invalid = false;
+}
+
+void BuildXmlPositions(TfcSourceFile& file) {
+    if (!file.Positions.Invalid) return;
+    file.Close();
+    file.Positions.Clear();
+    const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
+    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, file.FileName));
+    bool started = false;
+    std::int64_t block = 0;  // bytes of the block so far
+    ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int lineEnd, const char* bytes) {
+        if (!started && LineEquals(*stream, offset, length, bytes, &IsVLXmlRecordStartLine)) started = true;
+        if (started) block += length + lineEnd;
+        if (LineEquals(*stream, offset, length, bytes, &IsVLXmlRecordEndLine)) {
+            const std::int64_t end = offset + length + lineEnd;
+            file.Positions.Add(end - block, ClampLength(block));
+            block = 0;
+        }
+    });
+    file.Positions.Invalid = false;
+}
+
+// ---- Check and count
+
+bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
+    if (!TfcSourceLoader::CheckFile(file, message)) return false;
+    bool ok = true;
+    switch (VLFileTypeOf(file.FileName)) {
+        case TVLFileType::Txt: {
+            // The directory's size, not the stream's: the check also runs on files not opened.
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(file.FileName, ec);
+            ok = !ec && size % kVLTxtRecordSize == 0;
+            break;
+        }
+        case TVLFileType::Csv: {
+            const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
+            ok = stream && IsVLCsvHeader(stream->ReadAt(0, kVLCsvHeaderSize));
+            break;
+        }
+        case TVLFileType::Xml:
+            ok = IsVLXmlDelivery(file.FileName);
+            break;
+        case TVLFileType::Other:
+            break;
+    }
+    if (!ok) message = Format(vl_texts::kUnknownFileFormat, file.FileName);
+    return ok;
+}
+
+int TVelorandLoader::GetRecordCount(TfcSourceFile& file) {
+    switch (VLFileTypeOf(file.FileName)) {
+        case TVLFileType::Txt: {
+            if (!file.Open()) return 0;
+            const std::int64_t size = file.Stream->Size();
+            if (size <= 0) return 0;
+            return static_cast<int>(std::min<std::int64_t>(size / static_cast<std::int64_t>(kVLTxtRecordSize), INT_MAX));
+        }
+        case TVLFileType::Csv:
+            BuildCsvPositions(file);
+            return file.Positions.Count();
+        case TVLFileType::Xml:
+            BuildXmlPositions(file);
+            return file.Positions.Count();
+        case TVLFileType::Other:
+            break;
+    }
+    return 0;
+}
+
+// ---- Reading
+
+void TVelorandLoader::ReadRecord(TfcSourceFile& file, int index) {
+    switch (VLFileTypeOf(file.FileName)) {
+        case TVLFileType::Txt: ReadTxt(file, index); break;
+        case TVLFileType::Csv: ReadCsv(file, index); break;
+        case TVLFileType::Xml: ReadXml(file, index); break;
+        case TVLFileType::Other: break;
+    }
+}
+
+bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index) {
+    if (index >= 0 && index < GetRecordCount(file)) return true;
+    ErrorText = Format(fc_texts::kIndexOutOfRange, index);
+    return false;
+}
+
+bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length) {
+    if (!file.Open()) {
+        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        return false;
+    }
+    buffer_.resize(length);
+    return file.Stream->ReadAt(offset, buffer_.data(), length) == length;
+}
+
+void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
+    Datensatz.Clear();
+    if (!IndexInRange(file, index)) return;
+    const std::int64_t offset = static_cast<std::int64_t>(kVLTxtRecordSize) * index;
+    if (!ReadBytes(file, offset, kVLTxtRecordSize)) return;
+    try {
+        Datensatz.ParseTxt(buffer_);
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+}
+
+void TVelorandLoader::ReadCsv(TfcSourceFile& file, int index) {
+    try {
+        BuildCsvPositions(file);
+        Datensatz.Clear();
+        if (!IndexInRange(file, index)) return;
+        const TfcRecPos& pos = file.Positions[index];
+        if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
+        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length))) return;
+        Datensatz.ParseCsv(buffer_);
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+}
+
+void TVelorandLoader::ReadXml(TfcSourceFile& file, int index) {
+    try {
+        BuildXmlPositions(file);
+        Datensatz.Clear();
+        if (!IndexInRange(file, index)) return;
+        const TfcRecPos& pos = file.Positions[index];
+        if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
+        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length))) return;
+        Datensatz.ParseXml(buffer_);
+    } catch (const std::exception& e) {
+        ErrorText = e.what();
+    }
+}
+
+// ---- Filters and sort keys
+
+std::string TVelorandLoader::FilterValue(int filterIndex) const {
+    switch (filterIndex) {
+        case vlFilterAdrMerk: return VLZeroPadded(Datensatz.Schicksaal.AdrMerk, 2);
+        case vlFilterVelRndID: return VLZeroPadded(Datensatz.Matrixcode.VelRndID, 1);
+        default: return {};
+    }
+}
+
+void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues& values) {
+    if (filterIndex != vlFilterAdrMerk && filterIndex != vlFilterVelRndID) return;
+    const std::string value = FilterValue(filterIndex);
+    // The description is looked up only for a value not seen before.
+    const int i = values.IndexOf(value);
+    if (i >= 0) {
+        values[i].Count += 1;
+        return;
+    }
+    const std::string description =
+        filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.GetAdrMerkText() : std::string();
+    values.Add(value, description, 1);
+}
+
+bool TVelorandLoader::MatchesFilter(int filterIndex, const TfcFilterValues& values) {
+    return values.IndexOfSelected(FilterValue(filterIndex)) >= 0;
+}
+
+void TVelorandLoader::BuildSortKey(const TfcSortFields& sortFields, std::string& key) {
+    key.clear();
+    for (const TfcSortField& field : sortFields) {
+        switch (field.Number) {
+            case vlSortVelRndID:
+                key += VLZeroPadded(Datensatz.Matrixcode.VelRndID, kSortKeyNumberDigits);
+                break;
+            case vlSortAdrMerk:
+                key += VLZeroPadded(Datensatz.Schicksaal.AdrMerk, kSortKeyNumberDigits);
+                break;
+            case vlSortFrkDat: {
+                std::string date(1, ' ');
+                date += FormatDateTime("yyyymmdd", Datensatz.Matrixcode.FrkDat);
+                key += RightAligned(date, kSortKeyDateWidth, ' ');
+                break;
+            }
+            case vlSortSdgNr:
+                key += VLZeroPadded(Datensatz.Matrixcode.SdgNr, kSortKeyNumberDigits);
+                break;
+            case vlSortKdInfoDMC:
+                key += RightAligned(Datensatz.Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
+                break;
+            case vlSortUebgID:
+                key += RightAligned(Datensatz.Header.UebgID, kSortKeyUebgIDWidth, '0');
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,73 @@
+#pragma once
+// The source loader of the Velorand deliveries: recognises, counts and reads the fixed-width
+// (".txt"), delimited (".csv") and XML (".xml") files, and answers the filter and sort questions
+// of the conversion framework from the record read last.
+#include <cstdint>
+#include <string>
+
+#include "converter/source_loader.h"
+#include "velorand/vl_datensatz.h"
+
+namespace vk {
+
+// The delivery format of a source, decided by its extension alone (letter case ignored).
+enum class TVLFileType { Other, Txt, Csv, Xml };
+TVLFileType VLFileTypeOf(const std::string& fileName);
+
+// Filter indexes of the Velorand manager.
+enum : int { vlFilterAdrMerk = 0, vlFilterVelRndID = 1 };
+
+// Sort criterion numbers of the Velorand manager.
+enum : int {
+    vlSortVelRndID = 1, vlSortAdrMerk, vlSortFrkDat, vlSortSdgNr, vlSortKdInfoDMC, vlSortUebgID,
+};
+
+// Record texts longer than this are refused instead of read: no valid record comes near it, and
+// positions from a damaged file must not make us allocate absurdly.
+inline constexpr std::int32_t kVLMaxRecordBytes = 16 * 1024 * 1024;
+
+// `value` written with at least `digits` digits (number format "00", "0000000000"); a negative
+// value keeps its sign in front.
+std::string VLZeroPadded(std::int64_t value, int digits);
+
+// The streaming format check of an XML delivery: true when the whole file is well-formed XML,
+// its document element is "VelRnd-Kunde" and its first "Envelope" child, if any, carries a
+// supported "Version". The file is never held in memory.
+bool IsVLXmlDelivery(const std::string& fileName);
+
+// Fills the positions of a delimited file (one per line after the header) or an XML file (one per
+// "<pos>" block). Each line end counts with its real length (CR LF, or LF alone).
+void BuildCsvPositions(TfcSourceFile& file);
+void BuildXmlPositions(TfcSourceFile& file);
+
+class TVelorandLoader : public TfcSourceLoader {
+public:
+    TVelorandLoader() = default;
+
+    bool CheckFile(TfcSourceFile& file, std::string& message) override;
+    int GetRecordCount(TfcSourceFile& file) override;
+    void ReadRecord(TfcSourceFile& file, int index) override;
+    void CollectFilterValue(int filterIndex, TfcFilterValues& values) override;
+    bool MatchesFilter(int filterIndex, const TfcFilterValues& values) override;
+    void BuildSortKey(const TfcSortFields& sortFields, std::string& key) override;
+
+    void ReadTxt(TfcSourceFile& file, int index);
+    void ReadCsv(TfcSourceFile& file, int index);
+    void ReadXml(TfcSourceFile& file, int index);
+
+    // The filter value of the current record ("05" for address attribute 5); empty for other
+    // indexes.
+    std::string FilterValue(int filterIndex) const;
+
+    // The record read last.
+    TVLDatensatz Datensatz;
+
+private:
+    // Reads `length` bytes at `offset` of the (re)opened file into buffer_; false when fewer arrived.
+    bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length);
+    bool IndexInRange(TfcSourceFile& file, int index);
+
+    std::string buffer_;  // reused for every record
+};
+
+}  // namespace vk
