@@ -44,8 +44,10 @@ void TDataPool::Open() {
         throw EDataPoolError(kPoolAlreadyOpened);
     }
     int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int readOnlyError = 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A write-protected file can still be read; writing it fails at the page write.
+        readOnlyError = errno;
         fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
@@ -58,6 +60,7 @@ void TDataPool::Open() {
         RaiseIoError(kOpenFailed, error);
     }
     fd_ = fd;
+    readOnlyError_ = readOnlyError;
     size_ = info.st_size;
     position_ = 0;
     lastPage_ = size_ / PageSize;
@@ -90,6 +93,9 @@ void TDataPool::Close() {
 
 void TDataPool::Truncate() {
     CheckOpen();
+    if (readOnlyError_ != 0) {
+        RaiseIoError(kWriteFailed, readOnlyError_);
+    }
     size_ = 0;
     lastPage_ = 0;
     position_ = 0;
@@ -189,6 +195,9 @@ void TDataPool::LoadPage(Page& page, std::int64_t pageIndex) {
 }
 
 void TDataPool::WriteRaw(const void* data, std::size_t count, std::int64_t offset) {
+    if (readOnlyError_ != 0) {
+        RaiseIoError(kWriteFailed, readOnlyError_);
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (count > 0) {
         ssize_t n = ::pwrite(fd_, bytes, count, static_cast<off_t>(offset));
@@ -226,12 +235,15 @@ bool TDataPool::Read(void* buffer, std::int64_t position, std::int64_t count) {
     if (position == CurrentPosition) {
         position = position_;
     }
+    if (count < 0) {
+        RaiseIoError(kReadFailed, EINVAL);
+    }
     auto* out = static_cast<unsigned char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
         const std::int64_t at = position + done;
         if (at < 0) {
-            throw EDataPoolError(Format(kReadFailed, fileName_, EINVAL));
+            RaiseIoError(kReadFailed, EINVAL);
         }
         Page& page = FetchPage(at);
         const auto offset = static_cast<std::size_t>(at - page.start);
@@ -273,7 +285,7 @@ std::int64_t TDataPool::Append(const void* buffer, std::int64_t count) {
 void TDataPool::Write(const void* buffer, std::int64_t position, std::int64_t count) {
     CheckOpen();
     if (position < 0 || count < 0) {
-        throw EDataPoolError(Format(kWriteFailed, fileName_, EINVAL));
+        RaiseIoError(kWriteFailed, EINVAL);
     }
     static const unsigned char zeros[1024] = {};
     while (position > size_) {

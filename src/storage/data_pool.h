@@ -71,6 +71,7 @@ private:
 
     std::string fileName_;
     int fd_ = -1;
+    int readOnlyError_ = 0;  // errno of the refused read-write opening when opened read-only
     std::int64_t size_ = -1;
     std::int64_t position_ = 0;
     std::uint64_t useCounter_ = 0;
