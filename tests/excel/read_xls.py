@@ -4,6 +4,9 @@
 Besides cells, formats and column widths it checks the record structure of the workbook
 stream: record lengths within the version's limit and, for Excel 97, that every EXTSST entry
 points at the start of the right string of the shared string table.
+
+With --extract DIR, it only takes the "Workbook" stream out of each compound file into
+DIR/<file name>.stream and prints the stream's size, and any warning of the reader.
 """
 import io
 import json
@@ -51,6 +54,7 @@ def check_stream(data, out):
         pieces.append(r)
     starts = []  # (stream position, offset in record) of each string
     split = fresh = 0  # strings continued after an option byte; strings opening a CONTINUE record
+    head_only = 0  # strings whose record ends right after their length and option byte
     unique = struct.unpack_from("<I", pieces[0][2], 4)[0]
     p, off = 0, 8
     body = pieces[0][2]
@@ -66,6 +70,8 @@ def check_stream(data, out):
         while True:
             size = 2 if flags & 1 else 1
             take = min(left, (len(body) - off) // size)
+            if take == 0 and left == cch:
+                head_only += 1
             off += take * size
             left -= take
             if left == 0:
@@ -77,7 +83,7 @@ def check_stream(data, out):
     entries = [struct.unpack_from("<IH", ext[0], 2 + 8 * i) for i in range((len(ext[0]) - 2) // 8)]
     expected = [starts[i] for i in range(0, unique, dsst)]
     out.append("extsst %s buckets %d" % ("ok" if entries == expected else "WRONG", len(entries)))
-    out.append("sst records %d split %d fresh %d" % (len(pieces), split, fresh))
+    out.append("sst records %d split %d fresh %d head-only %d" % (len(pieces), split, fresh, head_only))
 
 
 def dump(path):
@@ -118,7 +124,23 @@ def dump(path):
     return out
 
 
+def extract(out_dir, paths):
+    for path in paths:
+        log = io.StringIO()
+        with open(path, "rb") as f:
+            stream = compdoc.CompDoc(f.read(), logfile=log).get_named_stream("Workbook")
+        name = path.rsplit("/", 1)[-1]
+        with open("%s/%s.stream" % (out_dir, name), "wb") as f:
+            f.write(stream)
+        print("stream %s %d" % (name, len(stream)))
+        for line in log.getvalue().splitlines():
+            print("warning " + line)
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--extract":
+        extract(sys.argv[2], sys.argv[3:])
+        return
     for path in sys.argv[1:]:
         print("\n".join(dump(path)))
 

@@ -128,7 +128,7 @@ const char* const kExpected97 = R"(file excel97.xls
 biff 80
 records ok
 extsst ok buckets 3
-sst records 1 split 0 fresh 0
+sst records 1 split 0 fresh 0 head-only 0
 sheet "Mappe1" rows 6 cols 9
 col 0 width 2390
 col 1 width 2950
@@ -175,7 +175,7 @@ cell 5 8 text "zuletzt" | xf 22 font "Courier New" 200 400 normal | fmt "General
 std::string Expected5() {
     std::string e = Replace(kExpected97, "excel97.xls", "excel5.xls");
     e = Replace(e, "biff 80", "biff 50");
-    e = Replace(e, "extsst ok buckets 3\nsst records 1 split 0 fresh 0\n", "");
+    e = Replace(e, "extsst ok buckets 3\nsst records 1 split 0 fresh 0 head-only 0\n", "");
     for (int xf = 21; xf <= 29; ++xf)
         e = Replace(e, "| xf " + std::to_string(xf) + " ", "| xf " + std::to_string(xf - 5) + " ");
     e = Replace(e, "#,##0.00 €;-#,##0.00 €", "#0.00 €");
@@ -266,12 +266,15 @@ TEST(ExcelWorkbook, LargeSharedStringTableAndDifat) {
     auto lines = test::Lines(test::XlrdDump({book.FileName()}));
     // The split statistics vary with the layout; both kinds must occur for the test to mean anything.
     ASSERT_GT(lines.size(), 5u);
-    int records = 0, split = 0, fresh = 0;
-    ASSERT_EQ(std::sscanf(lines[4].c_str(), "sst records %d split %d fresh %d", &records, &split, &fresh), 3)
+    int records = 0, split = 0, fresh = 0, headOnly = -1;
+    ASSERT_EQ(std::sscanf(lines[4].c_str(), "sst records %d split %d fresh %d head-only %d", &records, &split,
+                          &fresh, &headOnly),
+              4)
         << lines[4];
     EXPECT_GT(records, 900);
     EXPECT_GT(split, 400);
     EXPECT_GT(fresh, 0);
+    EXPECT_EQ(headOnly, 0);  // a text's length and option byte never end a record
     lines.erase(lines.begin() + 4);
     std::string dump;
     for (const auto& line : lines)
