@@ -58,6 +58,12 @@ inline constexpr const char* kXmlNotOpen = "XML-Datei nicht geöffnet";
 inline constexpr const char* kXmlCannotCreate = "Die Datei \"%s\" kann nicht angelegt werden.";
 inline constexpr const char* kXmlCannotWrite = "Die Datei \"%s\" kann nicht geschrieben werden.";
 inline constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+// The option dialog's question for an invalid element name (name, caption of its label).
+inline constexpr const char* kXmlDialogInvalidName =
+    "Der von Ihnen angegebene Wert \"%s\" für das %s ist kein gültiger XML-Name.|"
+    "Möchten Sie Ihre Eingabe überprüfen?";
+inline constexpr const char* kXmlRootLabel = "Wurzelelement";
+inline constexpr const char* kXmlRecordLabel = "Datenelement";
 inline constexpr const char* kXmlRootElement = "adressen";
 inline constexpr const char* kXmlRecordElement = "adresse";
 

@@ -106,6 +106,21 @@ bool TXMLExportFilter::ValidateFieldName(const std::string& name, std::string& m
     return false;
 }
 
+bool TXMLExportFilter::IsValidElementName(const std::string& name) {
+    auto isLetter = [](char32_t c) {
+        return IsNameStart(c) || c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'ä' || c == U'ö' ||
+               c == U'ü' || c == U'ß';
+    };
+    if (name.empty()) return false;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t c;
+        const bool first = pos == 0;
+        pos += utf8::Decode(name, pos, c);
+        if (!isLetter(c) && (first || !IsNameChar(c))) return false;
+    }
+    return true;
+}
+
 void TXMLExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) const {
     for (std::string& name : names) name = DefaultFieldName(name);
     TExportFilter::MakeFieldNamesUnique(names);

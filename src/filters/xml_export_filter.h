@@ -28,6 +28,10 @@ public:
     static bool ValidateFieldName(const std::string& name, std::string& message,
                                   std::string& suggestion);
 
+    // The option dialog's rule for the root and record element names: not empty, a letter
+    // (A-Z, a-z, Ä Ö Ü ä ö ü ß) or "_" first, then such letters, digits, "-", "." or "_".
+    static bool IsValidElementName(const std::string& name);
+
     bool Active() const override { return isOpen_; }
     void Open() override;
     void Close() override;

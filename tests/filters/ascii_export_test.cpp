@@ -91,6 +91,36 @@ TEST_F(FilterTest, ExistingFileIsEmptiedAndErrorLeavesTheLinesWritten) {
     EXPECT_EQ(ReadBytes(Path("e.txt")), "\"a\";\"1\"\r\n");
 }
 
+// The delimited writer can limit lengths for a format that wants it (none of the system does).
+class TLimitedFilter : public TASCIIExportFilter {
+public:
+    using Inherited = TASCIIExportFilter;
+    using TASCIIExportFilter::TASCIIExportFilter;
+    const TExportFilterClass& Class() const override { return ClassOf<TLimitedFilter>(); }
+    int MaxFieldLength(int) const override { return 4; }
+    bool LimitLengths() const override { return true; }
+};
+
+TEST_F(FilterTest, TooLongValuesAskAndTruncateInCharacters) {
+    std::vector<std::string> asked;
+    TLimitedFilter filter(Path("l.txt"));
+    filter.SetWriteHeader(false);
+    filter.OnFieldTooLong = [&](const std::string& value, int index, int maximum, int actual) {
+        asked.push_back(value + "/" + std::to_string(index) + "/" + std::to_string(maximum) + "/" +
+                        std::to_string(actual));
+        return true;
+    };
+    EXPECT_EQ(Export(filter, {{"A", dtAlphanumeric, 9}}, {{"\u00e4\u00f6\u00fc\u00df\r\nx"}, {"kurz"}}),
+              "\"\xE4\xF6\xFC\xDF\"\r\n\"kurz\"\r\n");
+    EXPECT_EQ(asked, std::vector<std::string>{"\u00e4\u00f6\u00fc\u00df\u00a6x/0/4/6"});
+
+    TLimitedFilter declined(Path("m.txt"));
+    declined.OnFieldTooLong = [](const std::string&, int, int, int) { return false; };
+    SetColumns(declined, {{"A", dtAlphanumeric, 2}});
+    declined.Open();
+    EXPECT_THROW(AppendRow(declined, {"abc"}), EAbort);
+}
+
 const std::vector<Column> kFixedColumns{{"Vorname", dtAlphanumeric, 5}, {"Nr", dtInteger, 3}};
 
 TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {

@@ -147,6 +147,13 @@ TEST(XmlFieldNames, DefaultAndValidate) {
     EXPECT_EQ(names, (std::vector<std::string>{"Strasse", "Strasse1", "a_b", "A_B1"}));
 }
 
+TEST(XmlFieldNames, OptionDialogElementNameRule) {
+    for (const char* valid : {"adressen", "_x", "\u00c4nderung", "stra\u00dfe.nr-2", "\u00df"})
+        EXPECT_TRUE(TXMLExportFilter::IsValidElementName(valid)) << valid;
+    for (const char* invalid : {"", "1a", "-a", ".a", "a b", "caf\u00e9", "a|b", "\u00e9"})
+        EXPECT_FALSE(TXMLExportFilter::IsValidElementName(invalid)) << invalid;
+}
+
 TEST(XmlOptionText, DefaultsRoundTripUnreadableAndCheckText) {
     TXMLExportFilter filter("x.xml");
     EXPECT_EQ(filter.GetOptions(), "1|adressen|adresse|1|1|2|0");
