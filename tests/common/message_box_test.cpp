@@ -9,7 +9,7 @@
 namespace vk {
 namespace {
 
-class MessageBoxes : public testing::SettingsTest {
+class MessageBoxes : public fixtures::SettingsTest {
 protected:
     ScriptedUserInteraction ui_;
     UserInteractionGuard guard_{ui_};

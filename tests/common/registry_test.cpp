@@ -15,7 +15,7 @@ namespace vk {
 namespace {
 
 using namespace std::string_literals;
-using testing::TempConfigDir;
+using fixtures::TempConfigDir;
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -9,7 +9,7 @@
 namespace vk {
 namespace {
 
-class Settings : public testing::SettingsTest {
+class Settings : public fixtures::SettingsTest {
 protected:
     TRegistry& Reg() { return Store().Access.Registry; }
     std::string Key(const std::string& section) { return Store().Access.KeyPath(section); }
@@ -222,7 +222,7 @@ TEST(SettingsStates, PrioritiesAndMapping) {
     EXPECT_EQ(StatePriority(psMachine), 50);
     EXPECT_EQ(StatePriority(psTemporary), 10);
     EXPECT_THROW(StatePriority(0), Exception);
-    testing::TempConfigDir dir;
+    fixtures::TempConfigDir dir;
     TRegistrySettings store("Root");
     EXPECT_EQ(store.MapState(psTemporary), psCurrentUser);
     EXPECT_EQ(store.MapState(psMachine), psCurrentUser);

@@ -78,7 +78,7 @@ protected:
         return s.str();
     }
 
-    testing::TempConfigDir dir_;
+    fixtures::TempConfigDir dir_;
     std::string oldPath_;
 };
 

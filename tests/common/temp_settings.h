@@ -10,7 +10,7 @@
 
 #include "common/settings.h"
 
-namespace vk::testing {
+namespace vk::fixtures {
 
 inline constexpr const char* kTestRootPath = "\\Software\\Tarvenia AG\\Velorand-Konverter\\Settings";
 
@@ -59,4 +59,4 @@ protected:
     std::unique_ptr<TfcSettings> settings_;
 };
 
-}  // namespace vk::testing
+}  // namespace vk::fixtures

@@ -93,7 +93,7 @@ protected:
                         .Build());
     }
 
-    testing::TempConfigDir dir_;
+    fixtures::TempConfigDir dir_;
 };
 
 TEST_F(VersionInfo, EveryElfKindIsRead) {

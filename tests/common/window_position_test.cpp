@@ -10,7 +10,7 @@ namespace {
 // 1920x1080 screen with a 40-pixel panel at the bottom.
 const ScreenGeometry kScreen{1920, 1080, {0, 0, 1920, 1040}};
 
-class WindowPosition : public testing::SettingsTest {
+class WindowPosition : public fixtures::SettingsTest {
 protected:
     WindowGeometry Form() const {
         WindowGeometry f;
