@@ -9,6 +9,7 @@
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "converter/converter_texts.h"
+#include "filters/export_formats.h"
 #include "storage/var_pool.h"
 
 namespace vk {
@@ -50,6 +51,21 @@ void TfcCustomConverter::LoadFromFile(const std::string& path) {
     if (Manager) Manager->ResetStatistics();
     ErrorText.clear();
     if (!Exists(path)) ErrorText = Format(fc_texts::kConfigMissing, path);
+}
+
+std::string TfcCustomConverter::GetExportExtension() const {
+    const TExportFilterClass* filterClass = FindExportFilterClass(ExportInfo.ExportFormat);
+    return filterClass ? filterClass->Extension() : std::string();
+}
+
+std::string TfcCustomConverter::GetExportDescription() const {
+    const TExportFilterClass* filterClass = FindExportFilterClass(ExportInfo.ExportFormat);
+    return filterClass ? filterClass->Description() : std::string();
+}
+
+std::string TfcCustomConverter::GetExportFilter() const {
+    const std::string extension = GetExportExtension();
+    return GetExportDescription() + " (*." + extension + ")|*." + extension;
 }
 
 // ---- Execute

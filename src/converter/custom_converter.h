@@ -63,6 +63,12 @@ public:
     // One complete conversion run; false with the reason in ErrorText.
     bool Execute();
     bool Succeeded() const { return ErrorText.empty(); }
+    // Extension (without dot) and description of the export format ExportFormat; empty for an
+    // unknown format.
+    std::string GetExportExtension() const;
+    std::string GetExportDescription() const;
+    // Save-dialog filter: description, " (*.", extension, ")|*.", extension.
+    std::string GetExportFilter() const;
     bool CheckDestination();
     bool CheckDescriptionFile();
     // The configuration file's content (outer block with export, manager and source list blocks).

@@ -16,7 +16,6 @@ namespace vk {
 class TVarPool;
 class TfcFilterValues;
 
-VK_DECLARE_ERROR(EFilterError, Exception);
 
 // Ordering of two filter values: < 0, 0, > 0.
 using TfcCompareFunc = std::function<int(const std::string&, const std::string&)>;

@@ -219,3 +219,22 @@ TEST_F(ConverterTest, ConfigurationRoundTrip) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST(ConverterExportFormatTest, ExtensionDescriptionAndDialogFilterComeFromTheRegistry) {
+    auto converter = CreateFrame<LineConverter>();
+    converter->ExportInfo.ExportFormat = efCsv;
+    EXPECT_EQ(converter->GetExportExtension(), "csv");
+    ASSERT_FALSE(converter->GetExportDescription().empty());
+    EXPECT_EQ(converter->GetExportFilter(), converter->GetExportDescription() + " (*.csv)|*.csv");
+    converter->ExportInfo.ExportFormat = 42;
+    EXPECT_EQ(converter->GetExportExtension(), "");
+    EXPECT_EQ(converter->GetExportDescription(), "");
+    EXPECT_EQ(converter->GetSourceFilter(), "Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(converter->GetSourceDescription(), "");
+}
+
+}  // namespace
+}  // namespace vk::test
