@@ -153,12 +153,13 @@ void TASCIIExportFilter::WriteRecord() {
             }
         }
         if (quote_.empty()) {
-            value = FastReplace(value, delimiter_, "\\" + delimiter_);
+            if (value.find(delimiter_) != std::string::npos && !delimiter_.empty())
+                value = FastReplace(value, delimiter_, "\\" + delimiter_);
             line += value;
         } else if (quoteTextOnly_ && def.DataType() != dtAlphanumeric) {
             line += value;
         } else {
-            value = FastReplace(value, quote_, quote_ + quote_);
+            if (value.find(quote_) != std::string::npos) value = FastReplace(value, quote_, quote_ + quote_);
             line += quote_ + value + quote_;
         }
     }
