@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -191,6 +192,17 @@ TEST(DataPool, Errors) {
     ExpectError<EDataPoolError>([&] { bad.Open(); },
                                 "Beim Öffnen der Datei " + missing + " trat der Fehler 2 auf.");
     EXPECT_FALSE(bad.IsOpen());
+}
+
+TEST(DataPool, FullDiskOnPageWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TDataPool pool("/dev/full");
+    pool.Open();
+    pool.Append("abc", 3);
+    ExpectError<EDataPoolError>([&] { pool.Close(); },
+                                "In die Datei /dev/full kann nicht geschrieben werden, da nicht "
+                                "genügend Speicherplatz zur Verfügung steht.");
+    EXPECT_FALSE(pool.IsOpen());
 }
 
 }  // namespace
