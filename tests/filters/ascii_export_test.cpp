@@ -130,9 +130,9 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
     };
     const Case cases[] = {
         // defaults: DOS character set, CR LF; "Ä" is one character (0x8E), "¦" is 0xDD
-        {"", "Abcdex  \r\n\x8Epfel12 \r\nA\xDD" "B  3  \r\n"},
-        {"0|\r\n|0|1|0", "Abcdex\r\n\xC4pfel12\r\nA\xA6" "B  3\r\n"},  // ragged last field
-        {"0||0|0|0", "Abcdex  \xC4pfel12 A\xA6" "B  3  "},              // no line end
+        {"", "Abcde?  \r\n\x8Epfel12 \r\nA\xDD" "B  3  \r\n"},  // 850 has no euro sign
+        {"0|\r\n|0|1|0", "Abcde\x80\r\n\xC4pfel12\r\nA\xA6" "B  3\r\n"},  // ragged last field
+        {"0||0|0|0", "Abcde\x80  \xC4pfel12 A\xA6" "B  3  "},              // no line end
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
         filter.SetOptions(c.options);
         SCOPED_TRACE(c.options);
         EXPECT_EQ(Export(filter, kFixedColumns,
-                         {{"Abcdefg", "x"}, {"\u00c4pfelbaum", "12"}, {"A\r\nB", "3"}}),
+                         {{"Abcdefg", "\u20ac"}, {"\u00c4pfelbaum", "12"}, {"A\r\nB", "3"}}),
                   c.expected);
     }
 }
