@@ -211,8 +211,12 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
         case dtInteger: {
             const std::string digits = WithoutChar(TrimChars(value, " "), fs.ThousandSeparator);
             if (digits.empty()) return {};
-            StrToInt(digits);  // only checks: the digits are kept as written (leading zeros)
-            return PadLeft(digits, def.Size());
+            const bool negative = StrToInt(digits) < 0;  // the digits stay as written (leading zeros)
+            if (static_cast<int>(Utf8Length(digits)) <= def.Size()) return PadLeft(digits, def.Size());
+            // Cut at the right it would be another number: the nearest one that fits instead.
+            std::string nearest(static_cast<std::size_t>(def.Size()), '9');
+            if (negative) nearest[0] = '-';
+            return nearest;
         }
         case dtFloat:
             return FormatDBaseNumber(value, def.Size(), def.Decimals());

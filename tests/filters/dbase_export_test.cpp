@@ -53,11 +53,12 @@ TEST_F(FilterTest, DBaseFileBytes) {
             {"", "", "", "", "", "", "", ""},
             {"Zeile1\r\nZeile2", "1.234", "-5", "-12,5", "nein", "1.2.11", "12:30", "24.12.2010"},
             {"", "", "123456789", "99999999", "", "", "", ""},  // too large: the largest that fits
-            {"", "", "-1234567", "", "", "", "", ""},          // too small: the smallest that fits
+            {"", "-12345", "-1234567", "", "", "", "", ""},    // too small: the smallest that fits
+            {"", "123456", "", "", "", "", "", ""},
         });
     const int recordLength = 1 + 8 + 5 + 10 + 8 + 1 + 8 + 8 + 19;
     const int headerLength = 32 * 9 + 1;
-    std::string expected = Header(5, headerLength, recordLength) + Descriptor("STRASSE", 'C', 8, 0) +
+    std::string expected = Header(6, headerLength, recordLength) + Descriptor("STRASSE", 'C', 8, 0) +
                            Descriptor("STRASSE1", 'N', 5, 0) + Descriptor("BETRAG", 'F', 10, 2) +
                            Descriptor("PREIS", 'N', 8, 2) + Descriptor("AKTIV", 'L', 1, 0) +
                            Descriptor("DATUM", 'D', 8, 0) + Descriptor("ZEIT", 'C', 8, 0) +
@@ -67,7 +68,8 @@ TEST_F(FilterTest, DBaseFileBytes) {
     expected += std::string(static_cast<std::size_t>(recordLength), ' ');
     expected += " Zeile1\r\n 1234     -5.00   12.50F2011020112:30:0024.12.2010         ";
     expected += std::string(14, ' ') + "9999999.99" + "99999.99" + std::string(36, ' ');
-    expected += std::string(14, ' ') + "-999999.99" + std::string(8 + 36, ' ');
+    expected += std::string(9, ' ') + "-9999" + "-999999.99" + std::string(8 + 36, ' ');
+    expected += std::string(9, ' ') + "99999" + std::string(10 + 8 + 36, ' ');
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(filter.FieldDefs()[1].Name(), "STRASSE1");
 }
