@@ -37,7 +37,7 @@ TEST(CompoundFile, StreamsOfEverySizeReadBack) {
         17 * 1024 * 1024,  // 275 FAT sectors: two DIFAT sectors in a chain
     };
     TempDir dir;
-    std::vector<std::string> files;
+    std::vector<std::string> files, contents;
     std::string expected;
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         std::string bytes = Pattern(sizes[i], static_cast<unsigned>(i));
@@ -62,7 +62,7 @@ TEST(CompoundFile, StreamsOfEverySizeReadBack) {
         const auto difatSectors = static_cast<unsigned char>(content[72]);
         EXPECT_EQ(difatSectors, sizes[i] > kLargestWithoutDifat ? (sizes[i] > 8 * 1024 * 1024 ? 2 : 1) : 0) << name;
         bytes.resize(declared, '\0');  // small streams are padded with zeros
-        ASSERT_TRUE(std::ofstream(dir.File(name + ".expected"), std::ios::binary) << bytes);
+        contents.push_back(std::move(bytes));
     }
     std::string command = test::Python() + " " + test::ReadXlsScript() + " --extract '" + dir.Path() + "'";
     for (const auto& f : files)
@@ -71,8 +71,8 @@ TEST(CompoundFile, StreamsOfEverySizeReadBack) {
     const std::string out = test::Run(command + " 2>&1", status);
     ASSERT_EQ(status, 0) << out;
     test::ExpectSameLines(out, expected);
-    for (const auto& f : files)
-        EXPECT_TRUE(ReadFile(f + ".stream") == ReadFile(f + ".expected")) << f;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(ReadFile(files[i] + ".stream") == contents[i]) << files[i];
 }
 
 }  // namespace
