@@ -1,0 +1,15 @@
+#pragma once
+// The commands of velorand-cli. Each takes the program set-up and the arguments after its own
+// switch, writes its result to standard output and returns the exit code.
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+
+namespace vk::cli {
+
+// --stat SOURCE...: the statistics of the sources as the main window shows them, then every
+// filter's values with their counts.
+int RunStat(TCliApp& app, const std::vector<std::string>& args);
+
+}  // namespace vk::cli
