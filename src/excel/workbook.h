@@ -1,7 +1,23 @@
 #pragma once
 // The workbook engine: a workbook built in memory and saved as an Excel 5.0 (BIFF5) or Excel 97
 // (BIFF8) file. Fonts and cell formats are added and then set up through the returned index;
-// cells are written into worksheets (see worksheet.h).
+// cells are written into worksheets (see worksheet.h). Typical use:
+//
+//   TExcelWorkbook book;
+//   book.SetVersion(TExcelWorkbook::kExcel97);
+//   const int font = book.AddFont();
+//   book.Font(font) = {"Courier New", 10, true};
+//   const int bold = book.AddCellFormat();          // == book.FirstOwnFormat()
+//   book.CellFormat(bold).FontIndex = font;
+//   TExcelWorksheet& sheet = book.AddSheet();
+//   sheet.WriteText(0, 0, "Name", bold);
+//   sheet.SetName("Mappe1");
+//   book.SetFileName("/path/out.xls");
+//   book.Save();
+//
+// Cells cost 12 bytes each; texts are kept once each in a string pool, which an Excel 97 file
+// writes as its shared string table. Texts longer than a cell can hold are cut on saving:
+// 255 characters in Excel 5.0, 32767 in Excel 97.
 #include <cstdint>
 #include <deque>
 #include <memory>
