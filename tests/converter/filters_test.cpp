@@ -154,7 +154,7 @@ TEST_F(FiltersTest, FiltersAndSortOrderSaveAndLoadThemselves) {
 
 TEST(SortFieldsTest, MoveShiftsTheEntriesBetween) {
     TfcSortFields sort;
-    for (int i = 1; i <= 4; ++i) sort.Add("K" + std::to_string(i), i);
+    for (int i = 1; i <= 4; ++i) sort.Add(std::to_string(i), i);
     sort.Move(3, 0);
     sort.Move(1, 2);
     std::vector<int> numbers;
