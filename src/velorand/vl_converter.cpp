@@ -1,8 +1,9 @@
 #include "velorand/vl_converter.h"
 
-#include "common/exception.h"
+#include "converter/config_file.h"
 #include "converter/converter_texts.h"
 #include "converter/frame.h"
+#include "exportdef/data_field_manager_export.h"
 #include "velorand/velorand_manager.h"
 #include "velorand/vl_converter_texts.h"
 
@@ -19,15 +20,15 @@ std::string TVLConverter::GetSourceFilter() const {
     return std::string(vl_texts::kSourceFilter) + fc_texts::kAllFilesFilter;
 }
 
-// The configuration file container is not available yet; these fail loudly until it is.
+// ---- Export run and configuration file (shared with the frame, see exportdef and converter)
+
+void TVLConverter::CreateExportManager() { CreateConverterExportRun(*this); }
+
 void TVLConverter::LoadFromFile(const std::string& path) {
     TfcCustomConverter::LoadFromFile(path);
-    if (!Succeeded()) return;
-    throw Exception("TVLConverter::LoadFromFile: configuration file container missing");
+    LoadConfigFile(*this, path);
 }
 
-void TVLConverter::SaveToFile(const std::string&) {
-    throw Exception("TVLConverter::SaveToFile: configuration file container missing");
-}
+void TVLConverter::SaveToFile(const std::string& path) { SaveConfigFile(*this, path); }
 
 }  // namespace vk
