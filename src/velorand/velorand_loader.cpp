@@ -111,7 +111,11 @@ std::int32_t ClampLength(std::int64_t length) {
 }  // namespace
 
 TVLFileType VLFileTypeOf(const std::string& fileName) {
-    const std::string ext = TfcSourceFile(fileName).Extension();
+    // Runs for every record read: a plain scan instead of a path object.
+    const std::size_t dot = fileName.find_last_of("./");
+    if (dot == std::string::npos || fileName[dot] != '.') return TVLFileType::Other;
+    if (dot == 0 || fileName[dot - 1] == '/') return TVLFileType::Other;  // ".txt" alone is a name
+    const std::string_view ext = std::string_view(fileName).substr(dot);
     if (SameText(ext, ".txt")) return TVLFileType::Txt;
     if (SameText(ext, ".csv")) return TVLFileType::Csv;
     if (SameText(ext, ".xml")) return TVLFileType::Xml;
@@ -225,7 +229,16 @@ void TVelorandLoader::ReadRecord(TfcSourceFile& file, int index) {
 }
 
 bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index) {
-    if (index >= 0 && index < GetRecordCount(file)) return true;
+    bool inRange;
+    if (VLFileTypeOf(file.FileName) == TVLFileType::Txt) {
+        // Inside the numbering made by CountRecords the index is known to be valid; asking the
+        // file again would cost a system call per record. A file shortened since reads as empty.
+        inRange = index >= 0 && ((file.FirstRecord >= 0 && index <= file.LastRecord - file.FirstRecord) ||
+                                 index < GetRecordCount(file));
+    } else {
+        inRange = index >= 0 && index < file.Positions.Count();
+    }
+    if (inRange) return true;
     ErrorText = Format(fc_texts::kIndexOutOfRange, index);
     return false;
 }

@@ -1,0 +1,278 @@
+// The Velorand loader: format checks, record counts and positions, record reads and their
+// failures, filter values and sort keys.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/format.h"
+#include "common/regional.h"
+#include "converter/filters.h"
+#include "converter/sort_fields.h"
+#include "velorand/velorand_fixture.h"
+
+namespace vk::vltest {
+namespace {
+
+const char* const kUnknown = "Die Datei \"%s\" hat ein unbekanntes Format.";
+
+std::string CheckMessage(TVelorandLoader& loader, const std::string& path) {
+    TfcSourceFile file(path, true);
+    file.Open();
+    std::string message;
+    return loader.CheckFile(file, message) ? std::string("ok") : message;
+}
+
+// ---- Format checks
+
+struct CheckCase {
+    const char* name;
+    std::string content;
+    bool ok;
+};
+
+TEST_F(VelorandTest, FormatCheckAcceptsAndRefusesByContent) {
+    const std::string record = gen::FormatTxtRecord(Record(0));
+    std::string upperHeader = CsvFile({Record(0)});
+    for (std::size_t i = 0; i < kVLCsvHeaderSize; ++i) upperHeader[i] = static_cast<char>(std::toupper(upperHeader[i]));
+    const std::vector<CheckCase> cases = {
+        {"empty.txt", "", true},
+        {"two.txt", record + record, true},
+        {"short.txt", record + record.substr(0, kVLTxtRecordSize - 1), false},
+        {"upper.TXT", record, true},
+        {"header.csv", CsvFile({Record(0)}), true},
+        {"capitals.csv", upperHeader, true},
+        {"shortheader.csv", std::string(kVLCsvHeader.substr(0, kVLCsvHeaderSize - 1)), false},
+        {"wrongheader.csv", "X" + std::string(kVLCsvHeader.substr(1)) + "\r\n", false},
+        {"good.xml", XmlFile({Record(0)}), true},
+        {"noenvelope.xml", "<VelRnd-Kunde><pos/></VelRnd-Kunde>", true},
+        {"version1.xml", XmlFile({}, "<Envelope Version=\" 1 \">"), true},
+        {"blanks.xml", XmlFile({}, "<Envelope Version=\" 1.0 \">"), true},
+        {"version2.xml", XmlFile({Record(0)}, "<Envelope Version=\"2\">"), false},
+        {"noversion.xml", XmlFile({}, "<Envelope>"), false},
+        {"foreign.xml", "<?xml version=\"1.0\"?>\r\n<Kunde><Envelope Version=\"1.0\"/></Kunde>\r\n", false},
+        {"broken.xml", XmlFile({Record(0)}).substr(0, 300), false},
+        {"empty.xml", "", false},
+        {"entity.xml", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><VelRnd-Kunde/>", false},
+        {"cp1252.xml", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><VelRnd-Kunde>\x80</VelRnd-Kunde>", true},
+        {"other.dat", "anything", true},
+    };
+    for (const CheckCase& c : cases) {
+        const std::string path = Write(c.name, c.content);
+        EXPECT_EQ(CheckMessage(Loader(), path), c.ok ? std::string("ok") : Format(kUnknown, path)) << c.name;
+    }
+}
+
+TEST_F(VelorandTest, XmlCheckRefusesDeepNesting) {
+    std::string deep = "<VelRnd-Kunde>";
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    deep += "</VelRnd-Kunde>";
+    EXPECT_FALSE(IsVLXmlDelivery(Write("deep.xml", deep)));
+}
+
+TEST_F(VelorandTest, MissingFileFailsTheCheck) {
+    const std::string path = (dir / "none.txt").string();
+    EXPECT_EQ(CheckMessage(Loader(), path), Format("Die Datei \"%s\" existiert nicht.", path));
+}
+
+// ---- Counting and reading
+
+TEST_F(VelorandTest, EveryFormatReadsItsRecordsBack) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 5; ++i) records.push_back(Record(i));
+    AddSource(Write("a.TXT", TxtFile(records)));
+    AddSource(Write("b.csv", CsvFile(records)));
+    AddSource(Write("c.xml", XmlFile(records)));
+    AddSource(Write("d.dat", TxtFile(records)));
+    EXPECT_EQ(Loader().CountRecords(), 15);
+    EXPECT_EQ(Loader().Files[3].LastRecord - Loader().Files[3].FirstRecord + 1, 0);
+    for (int n = 0; n < 15; ++n) {
+        Loader().SelectRecord(n);
+        ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+        const VLRecordValues& want = records[static_cast<std::size_t>(n % 5)];
+        EXPECT_EQ(Loader().Datensatz.Header.UebgID, want[vfUebgID]) << n;
+        EXPECT_EQ(Loader().Datensatz.Original.Ort, want[vfKd_Ort]) << n;
+        EXPECT_EQ(Loader().Datensatz.Erweiterungen.KdInfoDMC_Ascii, want[vfKdInfoDMC_Ascii]) << n;
+    }
+    Loader().CloseFiles();
+}
+
+TEST_F(VelorandTest, LineEndsOfEitherKindGiveTheSamePositions) {
+    const std::vector<VLRecordValues> records = {Record(0), Record(1), Record(2)};
+    std::string noFinalEnd = CsvFile(records, "\n");
+    noFinalEnd.pop_back();
+    for (const std::string& content : {CsvFile(records, "\r\n"), CsvFile(records, "\n"), noFinalEnd}) {
+        TfcSourceFile file(Write("x.csv", content), true);
+        ASSERT_EQ(Loader().GetRecordCount(file), 3);
+        for (int i = 0; i < 3; ++i) {
+            Loader().ReadRecord(file, i);
+            ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+            EXPECT_EQ(Loader().Datensatz.Header.UebgID, records[static_cast<std::size_t>(i)][vfUebgID]);
+        }
+    }
+}
+
+TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
+    const std::string xml = XmlFile({Record(0), Record(1)});
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+        return s;
+    };
+    const std::string indentedBoth = replaceAll(replaceAll(xml, "\n<pos>", "\n <pos>"), "\n</pos>", "\n </pos>");
+    const std::string indentedStart = replaceAll(xml, "\n<pos>", "\n <pos>");
+    TfcSourceFile both(Write("both.xml", indentedBoth), true);
+    EXPECT_EQ(Loader().GetRecordCount(both), 0);
+    TfcSourceFile start(Write("start.xml", indentedStart), true);
+    ASSERT_EQ(Loader().GetRecordCount(start), 2);
+    for (int i = 0; i < 2; ++i) {
+        Loader().ReadRecord(start, i);
+        EXPECT_TRUE(Loader().Succeeded());
+        EXPECT_EQ(Loader().Datensatz.Header.UebgID, "") << i;
+    }
+    TfcSourceFile plain(Write("plain.xml", xml), true);
+    ASSERT_EQ(Loader().GetRecordCount(plain), 2);
+    Loader().ReadRecord(plain, 1);
+    EXPECT_EQ(Loader().Datensatz.Header.UebgID, Record(1)[vfUebgID]);
+}
+
+TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
+    const std::string path = Write("a.txt", TxtFile({Record(0), Record(1)}));
+    TfcSourceFile file(path, true);
+    for (int index : {-1, 2}) {
+        Loader().ErrorText.clear();
+        Loader().ReadRecord(file, index);
+        EXPECT_EQ(Loader().ErrorText, Format("Index (%d) außerhalb des zulässigen Bereichs.", index));
+    }
+    // Counted with two records, then cut: the second record reads as empty without error.
+    AddSource(path);
+    ASSERT_EQ(Loader().CountRecords(), 2);
+    std::filesystem::resize_file(path, kVLTxtRecordSize + 10);
+    Loader().ErrorText.clear();
+    Loader().SelectRecord(1);
+    EXPECT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+    EXPECT_EQ(Loader().Datensatz.Header.UebgID, "");
+    Loader().CloseFiles();
+}
+
+struct ReadFailure {
+    const char* name;
+    std::string content;
+    std::string message;  // the parser's message inside the frame's wrapping
+};
+
+TEST_F(VelorandTest, BadRecordsEndTheStatisticsWithTheParserMessage) {
+    VLRecordValues badDate = Record(1);
+    badDate.Values[vfFrkDat] = "2026-02-30";
+    const std::string line = gen::FormatCsvLine(Record(0));
+    const std::vector<ReadFailure> cases = {
+        {"fields55.csv", std::string(kVLCsvHeader) + "\r\n" + line.substr(0, line.rfind(';')) + "\r\n",
+         "Unbekanntes Format."},
+        {"fields57.csv", std::string(kVLCsvHeader) + "\r\n" + line + ";\"\"\r\n", "Unbekanntes Format."},
+        {"date.txt", TxtFile({Record(0), badDate}), "Ungültiges Frankierdatum \"2026-02-30\"."},
+        {"date.csv", CsvFile({badDate}), "Ungültiges Frankierdatum \"2026-02-30\"."},
+    };
+    for (const ReadFailure& c : cases) {
+        Loader().Files.ClearAll();
+        const std::string path = Write(c.name, c.content);
+        AddSource(path);
+        EXPECT_EQ(Statistics(), Format("Fehler beim Lesen der Datei \"%s\".\n(%s)", path, c.message)) << c.name;
+    }
+}
+
+TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
+    TfcSourceFile file(Write("huge.csv", std::string(kVLCsvHeader) + "\r\n" + std::string(kVLMaxRecordBytes + 1, 'x')), true);
+    ASSERT_EQ(Loader().GetRecordCount(file), 1);
+    Loader().ReadRecord(file, 0);
+    EXPECT_EQ(Loader().ErrorText, "Unbekanntes Format.");
+}
+
+// ---- Filter values and sort keys
+
+TEST_F(VelorandTest, AddressAttributeIsTwoDigitsAndMatchesThatText) {
+    TfcSourceFile file(Write("a.txt", TxtFile({Record(0, "5", "42"), Record(1, "10", "7")})), true);
+    TfcFilterValues adr, ids;
+    for (int i = 0; i < 2; ++i) {
+        Loader().ReadRecord(file, i);
+        Loader().CollectFilterValue(vlFilterAdrMerk, adr);
+        Loader().CollectFilterValue(vlFilterVelRndID, ids);
+        Loader().CollectFilterValue(2, ids);  // no such filter: nothing
+    }
+    ASSERT_EQ(adr.Count(), 2);
+    EXPECT_EQ(adr[0].Value, "05");
+    TVLSchicksaal five;
+    five.AdrMerk = 5;
+    EXPECT_EQ(adr[0].Description, five.GetAdrMerkText());
+    EXPECT_EQ(ids.Count(), 2);
+    EXPECT_EQ(ids[0].Value, "42");
+    EXPECT_EQ(ids[0].Description, "");
+
+    adr.DeselectAll();
+    adr.SelectValue("05", true);
+    Loader().ReadRecord(file, 0);
+    EXPECT_TRUE(Loader().MatchesFilter(vlFilterAdrMerk, adr));
+    Loader().ReadRecord(file, 1);
+    EXPECT_FALSE(Loader().MatchesFilter(vlFilterAdrMerk, adr));
+    EXPECT_FALSE(Loader().MatchesFilter(5, adr));
+}
+
+TEST_F(VelorandTest, PaddedNumbersFollowTheNumberFormat) {
+    for (std::int64_t v : {0LL, 5LL, 42LL, 99999LL, -5LL, -123456LL, 2147483647LL, -2147483648LL}) {
+        EXPECT_EQ(VLZeroPadded(v, 2), FormatFloat("00", static_cast<double>(v))) << v;
+        EXPECT_EQ(VLZeroPadded(v, 10), FormatFloat("0000000000", static_cast<double>(v))) << v;
+    }
+}
+
+TEST_F(VelorandTest, SortKeyPartsHaveFixedWidths) {
+    VLRecordValues r = Record(0, "5", "123");
+    r.Values[vfSdgNr] = "77";
+    r.Values[vfFrkDat] = "2026-03-04";
+    r.Values[vfKdInfoDMC] = "Müller";
+    r.Values[vfUebgID] = "ABC";
+    VLRecordValues noDate = r;
+    noDate.Values[vfFrkDat] = "";
+    TfcSourceFile file(Write("a.csv", CsvFile({r, noDate})), true);
+    Loader().ReadRecord(file, 0);
+    ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+    struct Part {
+        int number;
+        std::string key;
+    };
+    const std::vector<Part> parts = {
+        {1, "0000000123"}, {2, "0000000005"}, {3, " 20260304"}, {4, "0000000077"},
+        {5, std::string(45, ' ') + "Müller"}, {6, std::string(17, '0') + "ABC"},
+    };
+    std::string all;
+    TfcSortFields every;
+    for (const Part& p : parts) {
+        TfcSortFields one;
+        one.Add("x", p.number);
+        std::string key;
+        Loader().BuildSortKey(one, key);
+        EXPECT_EQ(key, p.key) << p.number;
+        every.Add("x", p.number);
+        all += p.key;
+    }
+    std::string key = "old";
+    Loader().BuildSortKey(every, key);
+    EXPECT_EQ(key, all);
+    Loader().ReadRecord(file, 1);
+    TfcSortFields date;
+    date.Add("x", vlSortFrkDat);
+    Loader().BuildSortKey(date, key);
+    EXPECT_EQ(key, " 18991230");
+}
+
+TEST_F(VelorandTest, LongTransferIdKeepsItsLastTwentyCharacters) {
+    VLRecordValues r = Record(0);
+    r.Values[vfUebgID] = "Ä123456789012345678901234";  // 25 characters, longer than the column
+    TfcSourceFile file(Write("a.csv", CsvFile({r})), true);
+    Loader().ReadRecord(file, 0);
+    TfcSortFields order;
+    order.Add("x", vlSortUebgID);
+    std::string key;
+    Loader().BuildSortKey(order, key);
+    EXPECT_EQ(key, "56789012345678901234");
+}
+
+}  // namespace
+}  // namespace vk::vltest
