@@ -1,0 +1,138 @@
+// The Velorand manager and converter: filters, sort criteria, statistics over several files and
+// archives, the filter run with sort order and cancellation, the field catalogue's record source.
+#include <string>
+#include <vector>
+
+#include "common/format.h"
+#include "common/scripted_user_interaction.h"
+#include "velorand/velorand_fixture.h"
+
+namespace vk::vltest {
+namespace {
+
+TEST_F(VelorandTest, ManagerSetsUpTwoFiltersAndSixSortCriteria) {
+    const TfcCustomFilters& filters = Manager().Filters;
+    ASSERT_EQ(filters.Count(), 2);
+    struct Expected {
+        const char *key, *caption, *plural, *description, *format;
+        bool showDescription;
+    };
+    const Expected expected[] = {
+        {"AdrMerk", "Adressmerkmal", "Adressmerkmale", "Nummer des Adressmerkmals", "00", true},
+        {"VelRID", "Velorand-ID", "Velorand-IDs", "Nummerisch eindeutige Velorand-ID", "", false},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const TfcCustomFilter& f = filters.Items(i);
+        EXPECT_EQ(f.Key, expected[i].key);
+        EXPECT_EQ(f.Caption, expected[i].caption);
+        EXPECT_EQ(f.PluralCaption, expected[i].plural);
+        EXPECT_EQ(f.Description, expected[i].description);
+        EXPECT_EQ(f.DisplayFormat, expected[i].format);
+        EXPECT_EQ(f.ShowDescription, expected[i].showDescription);
+        EXPECT_FALSE(f.Active);
+        EXPECT_LT(f.Compare("9", "10"), 0);  // numeric, not text order
+    }
+    const std::vector<std::string> captions = {
+        "Velorand-ID (VelRndID)", "Nummer des Adressmerkmals (AdrMerk)", "Frankierdatum aus Matrixcode (FrkDat)",
+        "Sendungsnummer (SdgNr)", "Kundenindividuelle Informationen aus dem Matrixcode (KdInfoDMC)",
+        "Übergabe-ID (UebgID)",
+    };
+    ASSERT_EQ(Manager().SortFields.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Manager().SortFields[i].Caption, captions[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Manager().SortFields[i].Number, i + 1);
+    }
+    EXPECT_EQ(Manager().ExportFields->Defs->Count(), 56);  // the delivered fields by default
+}
+
+TEST_F(VelorandTest, ConverterTexts) {
+    EXPECT_EQ(converter->GetSourceDescription(), "Velorand-Dateien");
+    EXPECT_EQ(converter->GetSourceFilter(),
+              "Alle Formate (*.csv;*.txt;*.xml;*.zip)|*.csv;*.txt;*.xml;*.zip|CSV-Dateien (*.csv)|*.csv|"
+              "Textdateien (*.txt)|*.txt|XML-Dateien (*.xml)|*.xml|ZIP-Dateien (*.zip)|*.zip|"
+              "Alle Dateien (*.*)|*.*");
+}
+
+TEST_F(VelorandTest, StatisticsOverFilesAndAnArchive) {
+    AddSource(Write("a.txt", TxtFile({Record(0, "5", "100"), Record(1, "10", "100")})));
+    AddSource(Write("b.csv", CsvFile({Record(2, "5", "9")})));
+    const std::string zip = Zip("c.zip", {{"x.xml", XmlFile({Record(3, "20", "100")})},
+                                          {"sub/y.TXT", TxtFile({Record(4, "5", "12")})},
+                                          {"readme.doc", "not a delivery"}});
+    AddSource(zip);
+    ASSERT_EQ(Loader().Files.Count(), 4);  // only the masked entries are extracted
+    EXPECT_EQ(Loader().Files[2].ArchiveName, zip);
+    ASSERT_EQ(Statistics(), "");
+    EXPECT_EQ(Manager().GetStatisticsInfo(), "5 Datensätze; 3 Adressmerkmale; 3 Velorand-IDs");
+    const TfcFilterValues& adr = Manager().Filters[0].Values;
+    ASSERT_EQ(adr.Count(), 3);
+    EXPECT_EQ(adr[0].Value + "=" + std::to_string(adr[0].Count), "05=3");
+    EXPECT_EQ(adr[1].Value + "=" + std::to_string(adr[1].Count), "10=1");
+    EXPECT_EQ(adr[2].Value + "=" + std::to_string(adr[2].Count), "20=1");
+    const TfcFilterValues& ids = Manager().Filters[1].Values;
+    ASSERT_EQ(ids.Count(), 3);
+    EXPECT_EQ(ids[0].Value, "9");  // numeric order: 9 < 12 < 100
+    EXPECT_EQ(ids[1].Value, "12");
+    EXPECT_EQ(ids[2].Value + "=" + std::to_string(ids[2].Count), "100=3");
+}
+
+TEST_F(VelorandTest, BrokenSourcesEndTheStatisticsWithTheirMessage) {
+    const std::string shortTxt = Write("short.txt", std::string(kVLTxtRecordSize + 1, ' '));
+    AddSource(shortTxt);
+    EXPECT_EQ(Statistics(), Format("Die Datei \"%s\" hat ein unbekanntes Format.", shortTxt));
+    Loader().Files.ClearAll();
+    const std::string gone = Write("gone.csv", CsvFile({Record(0)}));
+    AddSource(gone);
+    std::filesystem::remove(gone);
+    EXPECT_EQ(Statistics(), Format("Fehler beim Öffnen der Datei \"%s\".", gone));
+    const std::string broken = Write("broken.zip", "PK\x03\x04 this is no archive");
+    try {
+        AddSource(broken);
+        ADD_FAILURE() << "a broken archive was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), Format("Das Archiv \"%s\" konnte nicht geöffnet werden.", broken));
+    }
+}
+
+TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
+    // Same address attribute for three records: the Velorand-ID decides among them.
+    AddSource(Write("a.txt", TxtFile({Record(0, "20", "300"), Record(1, "10", "200"), Record(2, "20", "100"),
+                                      Record(3, "31", "50"), Record(4, "20", "150")})));
+    ASSERT_EQ(Statistics(), "");
+    TfcSortFields& order = Manager().SortFields;
+    order.Move(order.IndexOfNumber(vlSortAdrMerk), 0);  // 2, 1, ...
+    TfcCustomFilter& adr = Manager().Filters[0];
+    adr.Active = true;
+    adr.Values.DeselectAll();
+    adr.Values.SelectValue("20", true);
+    adr.Values.SelectValue("10", true);
+    Manager().Run();
+    ASSERT_EQ(Manager().ErrorText, "");
+    std::vector<int> indexes;
+    for (const TfcResultListItem& item : Manager().Results) indexes.push_back(item.RecordIndex);
+    EXPECT_EQ(indexes, (std::vector<int>{1, 2, 4, 0}));
+
+    // The field catalogue reads the record and file of a result through the manager.
+    TfcCustomDataFieldManager& fields = *Manager().DataFields;
+    fields.SetRecNo(1);
+    EXPECT_EQ(fields.GetValueByID(vgKopfdaten, 101, "UebgID", ""), Record(2)[vfUebgID]);
+    std::string fileName, archiveName;
+    ASSERT_TRUE(static_cast<TVelorandManager&>(Manager()).CurrentSourceFile(fileName, archiveName));
+    EXPECT_EQ(fileName, (dir / "a.txt").string());
+    EXPECT_EQ(archiveName, "");
+}
+
+TEST_F(VelorandTest, CancellingTheRunEndsWithTheAbortText) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 20; ++i) records.push_back(Record(i));
+    AddSource(Write("a.csv", CsvFile(records)));
+    ScriptedUserInteraction ui;
+    UserInteractionGuard guard(ui);
+    ui.CancelProgressAfter(1);
+    Manager().Run();
+    EXPECT_EQ(Manager().ErrorText, "Abbruch durch den Benutzer.");
+    EXPECT_EQ(Manager().ResultCount(), 0);
+}
+
+}  // namespace
+}  // namespace vk::vltest
