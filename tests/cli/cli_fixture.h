@@ -1,0 +1,82 @@
+#pragma once
+// Runs the built velorand-cli in a private folder (temporary and configuration folder) and
+// captures its exit code, standard output and standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vk::clitest {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vk_cli_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string Write(const std::string& name, const std::string& content) const {
+        const fs::path path = dir / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string Read(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs the program with `args`; standard error is a file, so no progress is drawn.
+    CliResult Run(const std::vector<std::string>& args) const {
+        const std::string program = VK_BINARY_DIR "/bin/velorand-cli";
+        const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+        const std::string runtime = "XDG_RUNTIME_DIR=" + (dir / "run").string();
+        const std::string config = "VELORAND_CONFIG_DIR=" + (dir / "config").string();
+        fs::create_directories(dir / "run");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, 1);
+            dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            char* envp[] = {const_cast<char*>(runtime.c_str()), const_cast<char*>(config.c_str()),
+                            const_cast<char*>("LANG=C.UTF-8"), nullptr};
+            execve(program.c_str(), argv.data(), envp);
+            _exit(127);
+        }
+        CliResult result;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.out = Read(outPath);
+        result.err = Read(errPath);
+        return result;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace vk::clitest
