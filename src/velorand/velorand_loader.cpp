@@ -25,6 +25,10 @@ namespace {
 
 // The position scan reads this much at a time.
 constexpr std::size_t kScanChunk = 1 << 20;
+// Reads in file order fetch this much at once. A read counts as in order when it starts at most
+// kSequentialGap bytes after the previous one ended (the line ends between delimited records).
+constexpr std::size_t kReadAheadSize = 256 * 1024;
+constexpr std::int64_t kSequentialGap = 4096;
 
 constexpr int kSortKeyDateWidth = 9;
 constexpr int kSortKeyKdInfoWidth = 51;
@@ -172,6 +176,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
 // ---- Check and count
 
 bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
+    DropReadAhead();
     if (!TfcSourceLoader::CheckFile(file, message)) return false;
     bool ok = true;
     switch (VLFileTypeOf(file.FileName)) {
@@ -198,6 +203,8 @@ bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
 }
 
 int TVelorandLoader::GetRecordCount(TfcSourceFile& file) {
+    // Counting starts every statistics and every run: what was read ahead before may be stale.
+    DropReadAhead();
     switch (VLFileTypeOf(file.FileName)) {
         case TVLFileType::Txt: {
             if (!file.Open()) return 0;
@@ -243,22 +250,48 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index) {
     return false;
 }
 
-bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length) {
+void TVelorandLoader::DropReadAhead() { ahead_ = ReadAhead(); }
+
+bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length,
+                                std::string_view& bytes) {
+    bytes = {};
     if (!file.Open()) {
         ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
         return false;
     }
+    const TfcReadStream* stream = file.Stream.get();
+    const std::int64_t end = offset + static_cast<std::int64_t>(length);
+    const bool sameStream = ahead_.stream == stream;
+    const bool inOrder = sameStream && offset >= ahead_.lastEnd && offset - ahead_.lastEnd <= kSequentialGap;
+    if (!sameStream) DropReadAhead();
+    ahead_.stream = stream;
+    ahead_.lastEnd = end;
+    const std::int64_t blockEnd = ahead_.offset + static_cast<std::int64_t>(ahead_.data.size());
+    if (!ahead_.data.empty() && offset >= ahead_.offset && end <= blockEnd) {
+        bytes = std::string_view(ahead_.data).substr(static_cast<std::size_t>(offset - ahead_.offset), length);
+        return true;
+    }
+    if (inOrder && length <= kReadAheadSize / 4) {
+        ahead_.data.resize(kReadAheadSize);
+        ahead_.data.resize(stream->ReadAt(offset, ahead_.data.data(), kReadAheadSize));
+        ahead_.offset = offset;
+        bytes = std::string_view(ahead_.data).substr(0, length);
+        return bytes.size() == length;
+    }
     buffer_.resize(length);
-    return file.Stream->ReadAt(offset, buffer_.data(), length) == length;
+    buffer_.resize(stream->ReadAt(offset, buffer_.data(), length));
+    bytes = buffer_;
+    return bytes.size() == length;
 }
 
 void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     Datensatz.Clear();
     if (!IndexInRange(file, index)) return;
     const std::int64_t offset = static_cast<std::int64_t>(kVLTxtRecordSize) * index;
-    if (!ReadBytes(file, offset, kVLTxtRecordSize)) return;
+    std::string_view bytes;
+    if (!ReadBytes(file, offset, kVLTxtRecordSize, bytes)) return;
     try {
-        Datensatz.ParseTxt(buffer_);
+        Datensatz.ParseTxt(bytes);
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -271,8 +304,9 @@ void TVelorandLoader::ReadCsv(TfcSourceFile& file, int index) {
         if (!IndexInRange(file, index)) return;
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
-        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length))) return;
-        Datensatz.ParseCsv(buffer_);
+        std::string_view bytes;
+        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
+        Datensatz.ParseCsv(bytes);
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -285,8 +319,9 @@ void TVelorandLoader::ReadXml(TfcSourceFile& file, int index) {
         if (!IndexInRange(file, index)) return;
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
-        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length))) return;
-        Datensatz.ParseXml(buffer_);
+        std::string_view bytes;
+        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
+        Datensatz.ParseXml(bytes);
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -305,15 +340,20 @@ std::string TVelorandLoader::FilterValue(int filterIndex) const {
 void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues& values) {
     if (filterIndex != vlFilterAdrMerk && filterIndex != vlFilterVelRndID) return;
     const std::string value = FilterValue(filterIndex);
-    // The description is looked up only for a value not seen before.
-    const int i = values.IndexOf(value);
-    if (i >= 0) {
-        values[i].Count += 1;
+    const std::int64_t number = filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.AdrMerk : Datensatz.Matrixcode.VelRndID;
+    auto& hints = valueHints_[filterIndex];
+    const auto hint = hints.find(number);
+    if (hint != hints.end() && hint->second < values.Count() && values[hint->second].Value == value) {
+        values[hint->second].Count += 1;
         return;
     }
+    // The description is looked up only for a value without hint (nearly always a new one).
     const std::string description =
         filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.GetAdrMerkText() : std::string();
+    const int before = values.Count();
     values.Add(value, description, 1);
+    const int i = values.Count() > before ? values.Count() - 1 : values.IndexOf(value);
+    hints[number] = i;
 }
 
 bool TVelorandLoader::MatchesFilter(int filterIndex, const TfcFilterValues& values) {

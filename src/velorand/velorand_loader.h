@@ -4,6 +4,8 @@
 // of the conversion framework from the record read last.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "converter/source_loader.h"
 #include "velorand/vl_datensatz.h"
@@ -63,11 +65,24 @@ public:
     TVLDatensatz Datensatz;
 
 private:
-    // Reads `length` bytes at `offset` of the (re)opened file into buffer_; false when fewer arrived.
-    bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length);
+    // The `length` bytes at `offset` of the (re)opened file; false when fewer arrived (`bytes`
+    // then holds what came). A run of reads in file order is served from a read-ahead block, so
+    // that a scan costs one system call per block instead of one per record.
+    bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
     bool IndexInRange(TfcSourceFile& file, int index);
+    // Forgets the read-ahead block (the files may have changed since it was read).
+    void DropReadAhead();
 
-    std::string buffer_;  // reused for every record
+    std::string buffer_;  // a record read on its own
+    // Per filter: the position in its value list where a value was last found. Only a hint: it is
+    // checked against the list before use, so a list that was sorted or refilled costs one lookup.
+    std::unordered_map<std::int64_t, int> valueHints_[2];
+    struct ReadAhead {
+        const TfcReadStream* stream = nullptr;  // the stream the block and lastEnd belong to
+        std::int64_t offset = 0;                // file offset of data[0]
+        std::string data;
+        std::int64_t lastEnd = -1;              // end of the previous read
+    } ahead_;
 };
 
 }  // namespace vk

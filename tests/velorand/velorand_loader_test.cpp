@@ -154,6 +154,33 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
     Loader().CloseFiles();
 }
 
+TEST_F(VelorandTest, ReadsInAndOutOfFileOrderAgreeAndCountingRereads) {
+    // More than one read-ahead block of records, read forwards, backwards and skipping.
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 400; ++i) records.push_back(Record(i));
+    const std::string path = Write("a.txt", TxtFile(records));
+    AddSource(path);
+    ASSERT_EQ(Loader().CountRecords(), 400);
+    std::vector<int> order;
+    for (int i = 0; i < 400; ++i) order.push_back(i);
+    for (int i = 399; i >= 0; --i) order.push_back(i);
+    for (int i = 0; i < 400; i += 7) order.push_back(i);
+    for (int n : order) {
+        Loader().SelectRecord(n);
+        ASSERT_EQ(Loader().Datensatz.Header.UebgID, records[static_cast<std::size_t>(n)][vfUebgID]) << n;
+    }
+    // The file changes between two runs: the next count forgets what was read ahead.
+    Loader().SelectRecord(0);
+    Loader().SelectRecord(1);
+    std::vector<VLRecordValues> other;
+    for (int i = 0; i < 400; ++i) other.push_back(Record(1000 + i));
+    Write("a.txt", TxtFile(other));
+    ASSERT_EQ(Loader().CountRecords(), 400);
+    Loader().SelectRecord(1);
+    EXPECT_EQ(Loader().Datensatz.Header.UebgID, other[1][vfUebgID]);
+    Loader().CloseFiles();
+}
+
 struct ReadFailure {
     const char* name;
     std::string content;
