@@ -13,6 +13,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/commands.h"
+#include "cli/export_command.h"  // export calls (export-run)
 #include "common/text_utils.h"
 #include "common/version_info.h"
 
@@ -40,6 +41,7 @@ void PrintUsage(std::FILE* out) {
     for (const Command& c : kCommands) std::fprintf(out, "  %-10s %s\n", c.name, c.help);
     std::fprintf(out, "\nQUELLE: Velorand-Datei (.txt, .csv, .xml) oder ZIP-Archiv. Ohne Argumente wird die "
                       "Programmversion ausgegeben.\n");
+    std::fprintf(out, "\n%s", vk::cli::ExportUsage().c_str());  // export calls (export-run)
 }
 
 int Usage() {
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (vk::SameText(args[0], c.name)) command = &c;
     }
+    // Export calls are recognised by their switches, which may stand anywhere (export_command.h).
+    if (!command && vk::cli::IsExportCall(args)) return vk::cli::RunExportCall(argc, argv, args);
     if (!command) return Usage();
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command->needsArguments && rest.empty()) return Usage();
