@@ -19,8 +19,9 @@ namespace vk::cli {
 
 class TTerminalUserInteraction : public IUserInteraction {
 public:
-    // `out`: the stream for messages and progress (standard error); `interactive`: draw progress.
+    // `out`: the stream for messages and progress; progress is drawn when it is a terminal.
     explicit TTerminalUserInteraction(std::FILE* out = stderr);
+    // As above, but progress drawn as `drawProgress` says.
     TTerminalUserInteraction(std::FILE* out, bool drawProgress) : out_(out), drawProgress_(drawProgress) {}
 
     int ShowMessageBox(MessageBoxRequest& request) override;
