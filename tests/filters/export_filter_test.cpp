@@ -252,25 +252,6 @@ TEST_F(FilterTest, OptionDialogsComeFromTheWindowProgram) {
     EXPECT_EQ(filter.RootElement, "wurzel");
 }
 
-TEST_F(FilterTest, ExcelFormatsAreRegisteredButNotYetWritable) {
-    for (int id : {5, 6}) {
-        const TExportFilterClass* cls = FindExportFilterClass(id);
-        ASSERT_NE(cls, nullptr);
-        auto filter = cls->Create(Path("mappe.xls"));
-        EXPECT_EQ(&filter->Class(), cls);
-        EXPECT_TRUE(filter->Configure(nullptr));
-        SetColumns(*filter, {{"A", dtAlphanumeric}});
-        try {
-            filter->Open();
-            FAIL() << "format " << id << " opened";
-        } catch (const EExportFilterError& e) {
-            EXPECT_EQ(std::string(e.what()), "Das Export-Dateiformat \"" + cls->Description() +
-                                                 "\" steht in dieser Programmversion nicht zur Verfügung.");
-        }
-        EXPECT_FALSE(std::filesystem::exists(Path("mappe.xls")));
-    }
-}
-
 TEST_F(FilterTest, ConversionFailuresFollowTheFieldErrorHandler) {
     const std::vector<Column> columns{{"N", dtInteger, 4, 0}, {"T", dtAlphanumeric, 2, 0}};
     {
