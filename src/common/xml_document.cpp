@@ -49,9 +49,27 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     s = std::move(out);
 }
 
-// Replaces until none is left (the replacement is shorter, so this ends).
-void ReplaceRepeated(std::string& s, std::string_view from, std::string_view to) {
-    while (s.find(from) != std::string::npos) ReplaceAll(s, from, to);
+// Drops every blank that directly follows a CR LF (what replacing "CR LF blank" by "CR LF" until
+// none is left gives), in one pass so that long runs of blanks cost linear time.
+void DropBlanksAfterLineBreaks(std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == ' ' && out.size() >= 2 && out[out.size() - 2] == '\r' && out.back() == '\n') continue;
+        out.push_back(s[i]);
+    }
+    s = std::move(out);
+}
+
+// Every run of blanks becomes one blank (replacing two blanks by one until none is left).
+void CollapseBlanks(std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(c);
+    }
+    s = std::move(out);
 }
 
 void NormalizeElementText(std::string& s) {
@@ -61,8 +79,8 @@ void NormalizeElementText(std::string& s) {
     ReplaceAll(s, "\t", " ");
     s = std::string(Trim(s));
     ReplaceAll(s, "|", "\r\n");
-    ReplaceRepeated(s, "\r\n ", "\r\n");
-    ReplaceRepeated(s, "  ", " ");
+    DropBlanksAfterLineBreaks(s);
+    CollapseBlanks(s);
     ReplaceAll(s, "\xC2\xB0", " ");  // degree sign
 }
 

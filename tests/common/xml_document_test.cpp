@@ -78,6 +78,17 @@ TEST(XmlDocument, TextCleanUp) {
     }
 }
 
+// Long runs of blanks after a line break normalize in linear time (a quadratic clean-up would
+// take minutes here).
+TEST(XmlDocument, NormalizeLongBlankRuns) {
+    const std::string blanks(300000, ' ');
+    TXMLDocument doc;
+    doc.SetNormalizeText(true);
+    doc.LoadFromText("<a>x|" + blanks + "y" + blanks + "z</a>");
+    ASSERT_EQ(doc.Children.Count(), 1);
+    EXPECT_EQ(doc.Children.Items(0)->Text, "x\r\ny z");
+}
+
 TEST(XmlDocument, SetNormalizeTextSwitchesTrimOn) {
     TXMLDocument doc;
     EXPECT_TRUE(doc.TrimText);
