@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages, builds in Release into build/, then runs the main job.
+# Without arguments: the example of examples/ (a configuration made for this folder, then its
+# unattended run); with arguments: velorand-cli with them.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 vk_install $VK_BASE_PACKAGES
 vk_build build -DVK_TESTS=OFF -DVK_BENCH=OFF >&2
-exec build/bin/velorand-cli "$@"
+if [ $# -gt 0 ]; then
+  exec build/bin/velorand-cli "$@"
+fi
+
+# A configuration file stores absolute paths, so the example's is made anew for this folder.
+out="$PWD/examples/ausgabe"
+mkdir -p "$out"
+build/bin/velorand-cli --format=1 --description --out="$out/beispiel.txt" \
+  --save-cfg="$out/beispiel.cfg" "$PWD/examples/lieferung/velorand_beispiel.txt"
+rm -f "$out/beispiel.txt" "$out/beispiel-descr.txt"
+build/bin/velorand-cli "/CFG=$out/beispiel.cfg" /EXECUTE
+echo "Konfiguration: $out/beispiel.cfg"
+echo "Ergebnis:      $out/beispiel.txt ($(($(wc -l < "$out/beispiel.txt") - 1)) Datensätze)"
+echo "Beschreibung:  $out/beispiel-descr.txt"
