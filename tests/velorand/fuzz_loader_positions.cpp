@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,13 +14,24 @@
 
 namespace {
 
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+}
+
 std::string TempPath(const char* extension) {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/vk_fuzz_positions_XXXXXX";
+    if (Folder().empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vk_fuzz_positions_XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return folder + "/delivery" + extension;
+        Folder() = pattern;
+        std::atexit(&RemoveFolder);
+    }
+    return Folder() + "/delivery" + extension;
 }
 
 void Check(const std::string& bytes, const char* extension) {
