@@ -191,8 +191,9 @@ struct TXMLDocument::Parser {
     int skipped = 0;      // elements open that are not kept (deeper than KeepDepth)
     bool stoppedByTree = false;
 
-    explicit Parser(TXMLDocument& d) : doc(d), xml(XML_ParserCreate(nullptr)) {
-        if (!xml) throw EXMLDocumentError("XML Syntaxfehler: Nicht genügend Speicher");
+    // Uses the document's expat parser, created on the first load and reset on every later one
+    // (many small documents, such as delivery records, would otherwise pay for a new parser each).
+    explicit Parser(TXMLDocument& d) : doc(d), xml(AcquireParser(d)) {
         XML_SetUserData(xml, this);
         XML_SetElementHandler(xml, &Parser::OnStart, &Parser::OnEnd);
         XML_SetCharacterDataHandler(xml, &Parser::OnText);
@@ -201,11 +202,21 @@ struct TXMLDocument::Parser {
         // No DTD or external entity is ever read.
         XML_SetParamEntityParsing(xml, XML_PARAM_ENTITY_PARSING_NEVER);
     }
-    ~Parser() { XML_ParserFree(xml); }
+    ~Parser() { XML_SetUserData(xml, nullptr); }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
     static Parser& Self(void* data) { return *static_cast<Parser*>(data); }
+
+    static XML_Parser AcquireParser(TXMLDocument& d) {
+        if (d.xml_ && !XML_ParserReset(d.xml_, nullptr)) {
+            XML_ParserFree(d.xml_);
+            d.xml_ = nullptr;
+        }
+        if (!d.xml_) d.xml_ = XML_ParserCreate(nullptr);
+        if (!d.xml_) throw EXMLDocumentError("XML Syntaxfehler: Nicht genügend Speicher");
+        return d.xml_;
+    }
 
     // A piece that is nothing but one line end is layout between elements, not content.
     void FlushText() {
@@ -315,7 +326,9 @@ struct TXMLDocument::Parser {
 
 TXMLDocument::TXMLDocument() : TXMLElement("Root") { CurrentElement = this; }
 
-TXMLDocument::~TXMLDocument() = default;
+TXMLDocument::~TXMLDocument() {
+    if (xml_) XML_ParserFree(xml_);
+}
 
 void TXMLDocument::SetNormalizeText(bool flag) {
     NormalizeText = flag;

@@ -14,6 +14,8 @@
 
 #include "common/exception.h"
 
+struct XML_ParserStruct;  // expat's parser
+
 namespace vk {
 
 VK_DECLARE_ERROR(EXMLDocumentError, Exception);
@@ -68,6 +70,8 @@ public:
 
     TXMLDocument();
     ~TXMLDocument() override;
+    TXMLDocument(const TXMLDocument&) = delete;
+    TXMLDocument& operator=(const TXMLDocument&) = delete;
 
     // Clear ErrorText and all children, then parse the whole text or file. XML errors end in
     // ErrorText; the tree keeps what was built up to the error. LoadFromFile raises
@@ -88,6 +92,7 @@ public:
 private:
     struct Parser;
     friend struct Parser;
+    ::XML_ParserStruct* xml_ = nullptr;  // kept and reset between loads
     void BeginLoad();
     void EndElement();
 };

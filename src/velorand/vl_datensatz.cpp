@@ -297,7 +297,8 @@ void TVLDatensatz::ParseXml(std::string_view text) {
     std::string document;
     document.reserve(kXmlRecordHead.size() + text.size() + kXmlRecordTail.size());
     document.append(kXmlRecordHead).append(text).append(kXmlRecordTail);
-    TXMLDocument xml;
+    // One tree per thread, reused: its parser is reset instead of built anew for every record.
+    thread_local TXMLDocument xml;
     xml.LoadFromText(document);
     if (xml.Children.Count() != 1) return;
     const TXMLElementList& topLevel = xml.Children.Items(0)->Children;

@@ -228,6 +228,16 @@ TEST(XmlDocument, ReloadStartsAfresh) {
     EXPECT_EQ(doc.ErrorText, "");
     ASSERT_EQ(doc.Children.Count(), 1);
     EXPECT_EQ(doc.Children.Items(0)->ElementName, "c");
+    // The parser is reused: a load stopped by the tree, or in another encoding, leaves nothing
+    // behind for the next one.
+    doc.LoadFromText("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>");
+    EXPECT_NE(doc.ErrorText, "");
+    doc.LoadFromText("<?xml version=\"1.0\" encoding=\"windows-1252\"?><d>\x80</d>");
+    EXPECT_EQ(doc.ErrorText, "");
+    doc.LoadFromText("<e>\xC3\xA4</e>");
+    EXPECT_EQ(doc.ErrorText, "");
+    ASSERT_EQ(doc.Children.Count(), 1);
+    EXPECT_EQ(doc.Children.Items(0)->Text, "ä");
 }
 
 TEST(XmlDocument, LoadFromFileStreamsLargeFilesAndRaisesForMissingOnes) {
