@@ -1,5 +1,6 @@
 #include "converter/collation.h"
 
+#include <cstdint>
 
 #include "common/utf8.h"
 
@@ -82,8 +83,44 @@ std::string CollationKey(std::string_view text) {
     return key;
 }
 
+namespace {
+
+// One level of the key as a number: comparing these numbers in text order is comparing that
+// level of the two keys (the level's end sorts before every character).
+std::uint32_t LevelValue(const Weight& w, int level) {
+    switch (level) {
+        case 0: return (static_cast<std::uint32_t>(w.group + 1) << 24) | (w.primary & 0xFFFFFF);
+        case 1: return w.accent & 0xFFFFFF;
+        default: return static_cast<std::uint32_t>(w.upper);
+    }
+}
+
+int CompareLevel(std::string_view a, std::string_view b, int level) {
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        const bool endA = i >= a.size(), endB = j >= b.size();
+        if (endA || endB) return endA == endB ? 0 : (endA ? -1 : 1);
+        char32_t ca, cb;
+        const std::size_t na = utf8::Decode(a, i, ca), nb = utf8::Decode(b, j, cb);
+        if (ca == utf8::kInvalid) ca = static_cast<unsigned char>(a[i]);
+        if (cb == utf8::kInvalid) cb = static_cast<unsigned char>(b[j]);
+        i += na;
+        j += nb;
+        if (ca == cb) continue;
+        const std::uint32_t va = LevelValue(WeightOf(ca), level), vb = LevelValue(WeightOf(cb), level);
+        if (va != vb) return va < vb ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+// The order of the collation keys, level by level, without building them: sorting many texts
+// then needs no memory beyond the texts.
 int CompareTextLocale(std::string_view a, std::string_view b) {
-    const int r = CollationKey(a).compare(CollationKey(b));
+    for (int level = 0; level < 3; ++level) {
+        if (const int r = CompareLevel(a, b, level)) return r;
+    }
+    const int r = a.compare(b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

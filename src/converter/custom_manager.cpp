@@ -209,16 +209,13 @@ bool TfcCustomManager::Accepts() {
 }
 
 void TfcCustomManager::SortResults() {
-    // The collation keys are built once per result, so that each comparison is a plain byte
-    // comparison; the sort context lives in the comparison itself.
-    std::vector<std::string> keys;
-    keys.reserve(Results.size());
-    for (const TfcResultListItem& item : Results) keys.push_back(CollationKey(item.SortKey));
+    // The keys are compared in place: collation keys built in advance would take about eleven
+    // bytes per key character for every result. The sort context lives in the comparison itself.
     std::vector<std::size_t> order(Results.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (!ProgressStep()) throw EUserAbort(fc_texts::kUserAbort);
-        return keys[a] < keys[b];
+        return CompareTextLocale(Results[a].SortKey, Results[b].SortKey) < 0;
     });
     TfcResultList sorted;
     sorted.reserve(Results.size());

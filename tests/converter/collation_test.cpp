@@ -1,0 +1,35 @@
+#include "converter/collation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The comparison works without the keys; it must give exactly the order of the keys, also for
+// prefixes, case and accent ties and bytes that are no UTF-8.
+TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
+    const std::vector<std::string> pieces = {"a", "A", "ä", "Ä", "b", "0", "9", " ", "-", "ß", "é", "z",
+                                             "Z", "\xE4", "\xFF", "€", "", "aa", "Straße", "12 3"};
+    std::mt19937 random(42);
+    std::vector<std::string> texts;
+    for (int n = 0; n < 400; ++n) {
+        std::string text;
+        const int length = static_cast<int>(random() % 5);
+        for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            ASSERT_EQ(CompareTextLocale(a, b), Sign(CollationKey(a).compare(CollationKey(b)))) << a << " | " << b;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vk
