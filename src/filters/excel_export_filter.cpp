@@ -66,12 +66,14 @@ double ParseCurrency(const std::string& value) {
     std::string digits;
     bool negative = false;
     for (const char c : value) {
-        if (c == '-') negative = true;  // dropping it would turn a debit into a credit
-        else if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator)
-            if (c != fs.ThousandSeparator) digits.push_back(c);
+        const bool kept = (c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator;
+        if (c == '-')
+            negative = true;  // dropping it would turn a debit into a credit
+        else if (kept && c != fs.ThousandSeparator)
+            digits.push_back(c);
     }
     const double amount = StrToFloat(digits, fs);
-    return negative ? -amount : amount;
+    return negative && amount != 0 ? -amount : amount;
 }
 
 TExcelExportFilter::TExcelExportFilter(const std::string& fileName) : TExportFilter(fileName) {
