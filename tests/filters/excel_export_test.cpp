@@ -292,6 +292,18 @@ TEST_F(ExcelExportTest, UnreadableValuesFollowTheFieldErrorHandler) {
     }
 }
 
+// A destination that cannot be created fails at Close with the engine's error.
+TEST_F(ExcelExportTest, SaveFailureEndsTheExport) {
+    for (const Version& v : kVersions) {
+        auto filter = CreateFilter(v, Path("fehlt/mappe.xls"));
+        SetColumns(*filter, {{"A", dtAlphanumeric}});
+        filter->Open();
+        AppendRow(*filter, {"x"});
+        EXPECT_THROW(filter->Close(), EExcelError) << v.name;
+        EXPECT_FALSE(std::filesystem::exists(Path("fehlt"))) << v.name;
+    }
+}
+
 // The largest exports of both versions are written in full; saving more than 20000 sheet rows
 // shows the wait window for the time of saving.
 TEST_F(ExcelExportTest, RecordLimitsAndWaitWindow) {
@@ -323,6 +335,22 @@ TEST_F(ExcelExportTest, RecordLimitsAndWaitWindow) {
         files += " '" + path + "'";
     }
     EXPECT_FALSE(TExcelExportFilter::ShowsWaitWindow(20000));
+    // One record more than the sheet holds (the converter refuses such exports beforehand) ends
+    // in the engine's error, without a damaged file.
+    for (const Version& v : kVersions) {
+        const std::string path = Path(std::string(v.name) + "-over.xls");
+        auto filter = CreateFilter(v, path);
+        SetColumns(*filter, {{"Nr", dtInteger}});
+        filter->Open();
+        EXPECT_THROW(
+            {
+                for (int i = 0; i <= v.maxRecords; ++i) AppendRow(*filter, {"1"});
+                filter->Close();
+            },
+            EExcelError)
+            << v.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << v.name;
+    }
     EXPECT_TRUE(TExcelExportFilter::ShowsWaitWindow(20001));
 
     int status = 0;
