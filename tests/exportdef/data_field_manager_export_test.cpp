@@ -227,6 +227,48 @@ TEST_F(ExportRunTest, UnknownFormatAndBlankDescriptionName) {
     EXPECT_EQ(ui.Shown().size(), 1u) << "no question to open a file type without an application";
 }
 
+// A desktop that has an application for every file type: a fake xdg-mime first in PATH.
+class DesktopWithApplications {
+public:
+    explicit DesktopWithApplications(const fs::path& folder) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const fs::path tool = folder / "xdg-mime";
+        std::ofstream(tool) << "#!/bin/sh\necho editor.desktop\n";
+        fs::permissions(tool, fs::perms::owner_all);
+        ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+    }
+    ~DesktopWithApplications() { ::setenv("PATH", old_.c_str(), 1); }
+
+private:
+    std::string old_;
+};
+
+TEST_F(ExportRunTest, OffersToOpenACreatedFileOfARegisteredType) {
+    SetColumns({{"A", ""}});
+    fs::create_directory(dir / "bin");
+    DesktopWithApplications desktop(dir / "bin");
+    run.SetDialogNumber(1100);
+    const std::string file = Path("offen.txt");
+    ui.QueueAnswer(mrYes);
+    ASSERT_TRUE(Run({{"1"}}, 1, file));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Shown()[0].text, "Möchten Sie die erzeugte Datei \"" + file + "\" jetzt öffnen?");
+    EXPECT_EQ(ui.Shown()[0].buttons, unsigned(mbYes | mbNo));
+    ASSERT_EQ(ui.Opened().size(), 1u);
+    EXPECT_EQ(ui.Opened()[0].target, file);
+
+    // A remembered No (the programs force it at start) opens nothing and asks nothing.
+    Store().WriteInteger("Dlgs", "1100", psCurrentUser, mrNo);
+    ASSERT_TRUE(Run({{"1"}}, 1, file));
+    EXPECT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ui.Opened().size(), 1u);
+    // Without the offer there is no question either.
+    Store().WriteInteger("Dlgs", "1100", psCurrentUser, 0);
+    data = std::make_unique<RowsManager>(Rows{{"1"}});
+    run.SetDataFields(data.get());
+    ASSERT_TRUE(run.Export(file, "", false, "", fields, 1));
+    EXPECT_EQ(ui.Shown().size(), 1u);
+}
+
 TEST_F(ExportRunTest, AFailedDescriptionFileFailsTheExport) {
     SetColumns({{"A", ""}});
     fs::create_directory(Path("ordner-descr.txt"));  // a folder where the file should go
