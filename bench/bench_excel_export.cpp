@@ -27,7 +27,8 @@ const std::uint8_t kTypes[] = {vk::dtAlphanumeric, vk::dtAlphanumeric, vk::dtAlp
 std::string Amount(long hundredths, bool thousands) {
     std::string whole = std::to_string(hundredths / 100);
     if (thousands)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ".");
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(static_cast<std::size_t>(i), ".");
     char cents[4];
     std::snprintf(cents, sizeof cents, "%02ld", hundredths % 100);
     return whole + "," + cents;

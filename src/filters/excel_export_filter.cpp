@@ -14,12 +14,8 @@
 namespace vk {
 namespace {
 
-constexpr const char* kFontName = "Courier New";
 constexpr double kFontSize = 10;
-constexpr const char* kSheetName = "Mappe1";
 constexpr int kCopyFilesAnimation = 4;  // the system's file-copy animation of the wait window
-constexpr const char* kSaveTitle = "Datei speichern";
-constexpr const char* kSaveText = "Datei wird gespeichert...";
 
 // Number format and alignment of each cell format, in offset order; the header uses the bold
 // font, all others the regular one. The currency format differs by version.
@@ -92,9 +88,9 @@ void TExcelExportFilter::SetDefaults() {
     Workbook->SetVersion(FileVersion());
     Workbook->SetLogicalTexts("1", "0");
     const int boldFont = Workbook->AddFont();
-    Workbook->Font(boldFont) = {kFontName, kFontSize, true};
+    Workbook->Font(boldFont) = {filter_texts::kExcelFontName, kFontSize, true};
     const int regularFont = Workbook->AddFont();
-    Workbook->Font(regularFont) = {kFontName, kFontSize, false};
+    Workbook->Font(regularFont) = {filter_texts::kExcelFontName, kFontSize, false};
     for (int offset = 0; offset < static_cast<int>(std::size(kFormats)); ++offset) {
         const int index = Workbook->AddCellFormat();
         if (index != FirstOwnFormat() + offset)
@@ -194,8 +190,9 @@ void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std
 void TExcelExportFilter::Close() {
     TExportFilter::Close();
     std::optional<TWaitInfo> wait;
-    if (ShowsWaitWindow(currentRow_)) wait.emplace(kCopyFilesAnimation, kSaveText, kSaveTitle);
-    Workbook->Sheet(0).SetName(kSheetName);
+    if (ShowsWaitWindow(currentRow_))
+        wait.emplace(kCopyFilesAnimation, filter_texts::kExcelSaveText, filter_texts::kExcelSaveTitle);
+    Workbook->Sheet(0).SetName(filter_texts::kExcelSheetName);
     Workbook->Save();
     Workbook->SetFileName({});
 }

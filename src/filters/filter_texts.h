@@ -39,9 +39,6 @@ inline constexpr const char* kDescDBase = "dBASE III,IV-Datei";
 inline constexpr const char* kDescExcel5 = "MS Excel 5.0-Arbeitsmappe";
 inline constexpr const char* kDescExcel97 = "MS Excel 97-Arbeitsmappe";
 inline constexpr const char* kDescXml = "XML-Datei";
-// A registered format whose writer is not part of this build.
-inline constexpr const char* kFormatUnavailable =
-    "Das Export-Dateiformat \"%s\" steht in dieser Programmversion nicht zur Verfügung.";
 
 // Fixed-width description file.
 inline constexpr const char* kInfFileLine = "Format-Infos zur Datei : %s";
@@ -52,6 +49,12 @@ inline constexpr const char* kInfHeader = "Feldname                 Feldlänge  
 inline constexpr const char* kDBaseUnknownType = "Unknown field type for dBASE: %d";
 inline constexpr const char* kDBaseTooLarge =
     "Die Feldliste ist für eine dBASE-Datei zu groß (%d Felder, %d Bytes je Datensatz).";
+
+// Excel.
+inline constexpr const char* kExcelSheetName = "Mappe1";
+inline constexpr const char* kExcelFontName = "Courier New";
+inline constexpr const char* kExcelSaveTitle = "Datei speichern";
+inline constexpr const char* kExcelSaveText = "Datei wird gespeichert...";
 
 // XML.
 inline constexpr const char* kXmlNotOpen = "XML-Datei nicht geöffnet";

@@ -87,7 +87,8 @@ TEST(ExcelExportRules, ColumnWidthsAndFormatOffsets) {
         EXPECT_EQ(TExcelExportFilter::ColumnWidth(c.name, c.value), c.width) << c.name << " " << c.value;
     }
     const int offsets[] = {1, 1, 2, 8, 3, 4, 5, 6, 7, 1, 1};  // data types 0 .. 10
-    for (int type = 0; type <= 10; ++type) EXPECT_EQ(TExcelExportFilter::FormatOffset(type), offsets[type]) << type;
+    for (int type = 0; type <= 10; ++type)
+        EXPECT_EQ(TExcelExportFilter::FormatOffset(type), offsets[type]) << type;
 }
 
 TEST(ExcelExportRules, CurrencyAmounts) {
@@ -140,8 +141,10 @@ std::string ExpectedDump(const Version& v, const std::string& file) {
         const int chars = c == 9 ? 6 : static_cast<int>(kColumns[static_cast<std::size_t>(c)].name.size());
         lines.push_back(Format("col %d width %d", c, (chars + 4) * 280 + 150));
     }
-    for (int c = 0; c < 10; ++c)
-        lines.push_back(CellLine(v, 0, c, "text", "\"" + kColumns[static_cast<std::size_t>(c)].name + "\"", 0));
+    for (int c = 0; c < 10; ++c) {
+        const std::string name = "\"" + kColumns[static_cast<std::size_t>(c)].name + "\"";
+        lines.push_back(CellLine(v, 0, c, "text", name, 0));
+    }
     const std::vector<std::string> more{
         CellLine(v, 1, 0, "text", "\"Müller-Lüdenscheidt\"", 1),
         CellLine(v, 1, 1, "number", "42.0", 2),
@@ -198,7 +201,8 @@ TEST_F(ExcelExportTest, EveryDataTypeReadBackByXlrdAndLibreOffice) {
         EXPECT_FALSE(filter->Active());
         EXPECT_EQ(filter->RecordsWritten(), -1);
         files.push_back(filter->FileName());
-        test::ExpectSameLines(WithoutStringTableLayout(test::XlrdDump({files.back()})), ExpectedDump(v, std::string(v.name) + ".xls"));
+        test::ExpectSameLines(WithoutStringTableLayout(test::XlrdDump({files.back()})),
+                              ExpectedDump(v, std::string(v.name) + ".xls"));
     }
 
     int status = 0;
@@ -353,14 +357,14 @@ TEST_F(ExcelExportTest, RecordLimitsAndWaitWindow) {
     }
     EXPECT_TRUE(TExcelExportFilter::ShowsWaitWindow(20001));
 
+    // Sheet name, row count, header and last value of each file.
+    const std::string script =
+        "import sys, xlrd\n"
+        "for p in sys.argv[1:]:\n"
+        "  s = xlrd.open_workbook(p).sheet_by_index(0)\n"
+        "  print(s.name, s.nrows, s.cell_value(0, 0), s.cell_value(s.nrows - 1, 0))";
     int status = 0;
-    const std::string out = test::Run(test::Python() +
-                                          " -c 'import sys, xlrd\n"
-                                          "for p in sys.argv[1:]:\n"
-                                          "  s = xlrd.open_workbook(p).sheet_by_index(0)\n"
-                                          "  print(s.name, s.nrows, s.cell_value(0, 0), s.cell_value(s.nrows - 1, 0))'" +
-                                          files + " 2>&1",
-                                      status);
+    const std::string out = test::Run(test::Python() + " -c '" + script + "'" + files + " 2>&1", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out,
               "Mappe1 16384 Nr 16383.0\nMappe1 20000 Nr 19999.0\nMappe1 20001 Nr 20000.0\n"
