@@ -87,25 +87,6 @@ private:
     bool drawn_ = false;
 };
 
-class SilentProgressView : public IProgressView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-    void SetBar(int, int) override {}
-    void SetTimes(const std::string&, const std::string&) override {}
-    void SetLine(int, const std::string&, const std::string&) override {}
-    void ShowCaptions(bool) override {}
-    void ShowCancelButton(bool) override {}
-    bool CancelRequested() override { return false; }
-    void SetConfirmCancel(bool, const std::string&) override {}
-};
-
-class SilentWaitView : public IWaitView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-};
-
 }  // namespace
 
 std::string ProgressLine(const std::string& title, const std::string& text, int maximum, int position,

@@ -19,25 +19,6 @@ constexpr const char* kCancelQuestion = "Möchten Sie den Vorgang abbrechen?";
 constexpr std::int64_t kFirstUpdateOffset = -750;
 constexpr std::int64_t kUpdateInterval = 999;
 
-class NullProgressView : public IProgressView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-    void SetBar(int, int) override {}
-    void SetTimes(const std::string&, const std::string&) override {}
-    void SetLine(int, const std::string&, const std::string&) override {}
-    void ShowCaptions(bool) override {}
-    void ShowCancelButton(bool) override {}
-    bool CancelRequested() override { return false; }
-    void SetConfirmCancel(bool, const std::string&) override {}
-};
-
-class NullWaitView : public IWaitView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-};
-
 std::int64_t RemainingMs(std::int64_t elapsed, int maximum, int n) {
     if (n < 1) return 0;
     const auto total = static_cast<long double>(elapsed) * maximum / n;
@@ -63,7 +44,7 @@ TProgressInfo::TProgressInfo(const std::string& animation, const std::string& te
       animation_(animation),
       title_(title),
       text_(text) {
-    if (!view_) view_ = std::make_unique<NullProgressView>();
+    if (!view_) view_ = std::make_unique<SilentProgressView>();
     view_->SetTitle(title_);
     view_->SetText(text_);
     view_->SetBar(std::max(1, maximum), 0);
@@ -184,7 +165,7 @@ void TVarProgressInfo::CopyLines() {
 
 TWaitInfo::TWaitInfo(int animation, const std::string& text, const std::string& title)
     : view_(UserInteraction().CreateWaitView()), animation_(animation), text_(text) {
-    if (!view_) view_ = std::make_unique<NullWaitView>();
+    if (!view_) view_ = std::make_unique<SilentWaitView>();
     view_->SetTitle(title);
     view_->SetText(text_);
     UserInteraction().ProcessMessages();

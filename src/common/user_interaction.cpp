@@ -6,25 +6,6 @@
 namespace vk {
 namespace {
 
-class SilentProgressView : public IProgressView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-    void SetBar(int, int) override {}
-    void SetTimes(const std::string&, const std::string&) override {}
-    void SetLine(int, const std::string&, const std::string&) override {}
-    void ShowCaptions(bool) override {}
-    void ShowCancelButton(bool) override {}
-    bool CancelRequested() override { return false; }
-    void SetConfirmCancel(bool, const std::string&) override {}
-};
-
-class SilentWaitView : public IWaitView {
-public:
-    void SetTitle(const std::string&) override {}
-    void SetText(const std::string&) override {}
-};
-
 // Until a program installs its own: every box takes its default answer, nothing is shown, and
 // nothing is opened (a document cannot be shown without a user, which is reported, not hidden).
 class SilentUserInteraction : public IUserInteraction {

@@ -66,6 +66,26 @@ public:
     virtual void SetText(const std::string& text) = 0;
 };
 
+// Views that show nothing: for runs without a display, and for objects created without a view.
+class SilentProgressView : public IProgressView {
+public:
+    void SetTitle(const std::string&) override {}
+    void SetText(const std::string&) override {}
+    void SetBar(int, int) override {}
+    void SetTimes(const std::string&, const std::string&) override {}
+    void SetLine(int, const std::string&, const std::string&) override {}
+    void ShowCaptions(bool) override {}
+    void ShowCancelButton(bool) override {}
+    bool CancelRequested() override { return false; }
+    void SetConfirmCancel(bool, const std::string&) override {}
+};
+
+class SilentWaitView : public IWaitView {
+public:
+    void SetTitle(const std::string&) override {}
+    void SetText(const std::string&) override {}
+};
+
 class IUserInteraction {
 public:
     virtual ~IUserInteraction() = default;
