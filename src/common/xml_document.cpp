@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "common/codepage.h"
+#include "common/text_utils.h"
 #include "common/utf8.h"
+#include "common/xml_encodings.h"
 
 namespace vk {
 namespace {
@@ -17,16 +19,6 @@ constexpr const char* kUnclosedText = "Nicht abgeschlossenes Dokument";
 constexpr const char* kEntityText = "XML Syntaxfehler: Entitätsdeklarationen werden nicht unterstützt";
 constexpr const char* kTooDeepText = "XML Syntaxfehler: Elemente zu tief verschachtelt";
 constexpr std::size_t kReadChunk = 64 * 1024;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -106,41 +98,6 @@ std::string ErrorMessage(XML_Error code) {
     }
 }
 
-// Code points of the 8-bit code pages expat does not know itself, built once.
-struct ByteTable {
-    std::array<int, 256> map{};
-    explicit ByteTable(CodePage cp) {
-        for (int b = 0; b < 256; ++b) {
-            const std::string utf = FromCodePage(std::string(1, static_cast<char>(b)), cp);
-            char32_t c = utf8::kInvalid;
-            if (!utf.empty()) utf8::Decode(utf, 0, c);
-            map[static_cast<std::size_t>(b)] = c == utf8::kInvalid ? -1 : static_cast<int>(c);
-        }
-    }
-};
-
-const ByteTable* TableForEncoding(std::string_view name) {
-    static const ByteTable windows1252(CodePage::Windows1252);
-    static const ByteTable dos850(CodePage::Dos850);
-    for (auto n : {"windows-1252", "cp1252", "x-cp1252", "cp-1252"}) {
-        if (SameText(name, n)) return &windows1252;
-    }
-    for (auto n : {"ibm850", "cp850", "ibm-850", "850"}) {
-        if (SameText(name, n)) return &dos850;
-    }
-    return nullptr;
-}
-
-int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-    const ByteTable* table = name ? TableForEncoding(name) : nullptr;
-    if (!table) return XML_STATUS_ERROR;
-    for (std::size_t b = 0; b < 256; ++b) info->map[b] = table->map[b];
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -198,7 +155,7 @@ struct TXMLDocument::Parser {
         XML_SetElementHandler(xml, &Parser::OnStart, &Parser::OnEnd);
         XML_SetCharacterDataHandler(xml, &Parser::OnText);
         XML_SetEntityDeclHandler(xml, &Parser::OnEntityDecl);
-        XML_SetUnknownEncodingHandler(xml, &UnknownEncoding, nullptr);
+        XML_SetUnknownEncodingHandler(xml, &XmlUnknownEncodingHandler, nullptr);
         // No DTD or external entity is ever read.
         XML_SetParamEntityParsing(xml, XML_PARAM_ENTITY_PARSING_NEVER);
     }

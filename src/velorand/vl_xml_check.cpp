@@ -14,6 +14,7 @@
 #include "common/text_utils.h"
 #include "common/utf8.h"
 #include "common/xml_document.h"
+#include "common/xml_encodings.h"
 #include "velorand/velorand_loader.h"
 #include "velorand/vl_format.h"
 
@@ -22,40 +23,6 @@ namespace vk {
 namespace {
 
 constexpr std::size_t kReadChunk = 256 * 1024;
-
-struct EncodingMap {
-    std::array<int, 256> map{};
-    explicit EncodingMap(CodePage cp) {
-        for (int b = 0; b < 256; ++b) {
-            const std::string utf = FromCodePage(std::string(1, static_cast<char>(b)), cp);
-            char32_t c = utf8::kInvalid;
-            if (!utf.empty()) utf8::Decode(utf, 0, c);
-            map[static_cast<std::size_t>(b)] = c == utf8::kInvalid ? -1 : static_cast<int>(c);
-        }
-    }
-};
-
-const EncodingMap* MapForEncoding(std::string_view name) {
-    static const EncodingMap windows1252(CodePage::Windows1252);
-    static const EncodingMap dos850(CodePage::Dos850);
-    for (auto n : {"windows-1252", "cp1252", "x-cp1252", "cp-1252"}) {
-        if (SameText(name, n)) return &windows1252;
-    }
-    for (auto n : {"ibm850", "cp850", "ibm-850", "850"}) {
-        if (SameText(name, n)) return &dos850;
-    }
-    return nullptr;
-}
-
-int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-    const EncodingMap* table = name ? MapForEncoding(name) : nullptr;
-    if (!table) return XML_STATUS_ERROR;
-    for (std::size_t b = 0; b < 256; ++b) info->map[b] = table->map[b];
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
-}
 
 struct DeliveryCheck {
     XML_Parser xml = nullptr;
@@ -118,7 +85,7 @@ bool IsVLXmlDelivery(const std::string& fileName) {
     XML_SetUserData(check.xml, &check);
     XML_SetElementHandler(check.xml, &DeliveryCheck::OnStart, &DeliveryCheck::OnEnd);
     XML_SetEntityDeclHandler(check.xml, &DeliveryCheck::OnEntityDecl);
-    XML_SetUnknownEncodingHandler(check.xml, &OnUnknownEncoding, nullptr);
+    XML_SetUnknownEncodingHandler(check.xml, &XmlUnknownEncodingHandler, nullptr);
     XML_SetParamEntityParsing(check.xml, XML_PARAM_ENTITY_PARSING_NEVER);
     std::unique_ptr<char[]> buffer(new char[kReadChunk]);
     for (;;) {
