@@ -132,11 +132,11 @@ std::string Encode(std::string_view utf8, CodePage cp, Missing missing) {
 
 }  // namespace
 
-std::string FromCodePage(std::string_view bytes, CodePage cp) {
+void AssignFromCodePage(std::string& out, std::string_view bytes, CodePage cp) {
     const CodePageTables& source = Tables(cp);
     std::size_t size = 0;
     for (const char c : bytes) size += source.utf8Length[static_cast<unsigned char>(c)];
-    std::string out(size + 3, '\0');  // room for the last 4-byte copy
+    out.resize(size + 3);  // room for the last 4-byte copy
     char* p = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -148,6 +148,11 @@ std::string FromCodePage(std::string_view bytes, CodePage cp) {
         }
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string FromCodePage(std::string_view bytes, CodePage cp) {
+    std::string out;
+    AssignFromCodePage(out, bytes, cp);
     return out;
 }
 

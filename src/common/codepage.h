@@ -15,6 +15,8 @@ enum class CodePage {
 // Bytes of the code page -> UTF-8. Every byte maps to a character (undefined 1252 bytes map to
 // the C1 control of the same value), so the conversion never fails and round-trips.
 std::string FromCodePage(std::string_view bytes, CodePage cp);
+// The same into `out`, reusing its buffer (record parsers refill the same strings per record).
+void AssignFromCodePage(std::string& out, std::string_view bytes, CodePage cp);
 
 // UTF-8 -> bytes of the code page; a character the code page lacks becomes `replacement`.
 // Invalid UTF-8 sequences are taken byte by byte as Windows-1252.

@@ -63,7 +63,11 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
 }
 
 int TfcFilterValues::IndexOf(const std::string& value) const {
-    const auto it = index_.find(LowerCase(value));
+    // Most values are numbers: only a text with capitals or non-ASCII letters needs folding.
+    const bool folds = std::any_of(value.begin(), value.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+    const auto it = folds ? index_.find(LowerCase(value)) : index_.find(std::string_view(value));
     return it == index_.end() ? -1 : it->second;
 }
 
@@ -126,10 +130,29 @@ void TfcFilterValues::Reindex() {
 }
 
 void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
-    std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) {
-        return compare(a->Value, b->Value) < 0;
-    });
+    using Plain = int (*)(const std::string&, const std::string&);
+    const Plain* plain = compare.target<Plain>();
+    if (plain && *plain == &CompareNumeric) {
+        SortNumeric();
+    } else {
+        std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) {
+            return compare(a->Value, b->Value) < 0;
+        });
+    }
     Reindex();
+}
+
+void TfcFilterValues::SortNumeric() {
+    // The numbers are converted once instead of twice per comparison; the comparisons answer as
+    // CompareNumeric does, so the order comes out the same.
+    std::vector<std::pair<std::int64_t, std::unique_ptr<TfcFilterValue>>> keyed;
+    keyed.reserve(items_.size());
+    for (auto& item : items_) {
+        const std::int64_t key = StrToIntDef(item->Value, 0);
+        keyed.emplace_back(key, std::move(item));
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
 }
 
 void TfcFilterValues::SaveToPool(TVarPool& pool) const {

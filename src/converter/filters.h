@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,9 +78,15 @@ public:
 private:
     void Rebuild() const;
     void Reindex();
+    void SortNumeric();  // Sort with CompareNumeric
 
     std::vector<std::unique_ptr<TfcFilterValue>> items_;
-    std::unordered_map<std::string, int> index_;  // folded value -> position
+    // Lookups by string_view, so that a value needing no case folding is found without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> index_;  // folded value -> position
     mutable std::vector<int> selectedIndexes_;
     mutable std::unordered_map<std::string, int> selectedIndex_;  // value -> selected position
 };

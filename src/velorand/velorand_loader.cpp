@@ -112,6 +112,22 @@ std::int32_t ClampLength(std::int64_t length) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(length, INT32_MAX));
 }
 
+// `value` in decimal with at least `digits` digits (zeros in front, at most kMaxPaddedDigits),
+// written into `text`.
+constexpr int kMaxPaddedDigits = 20;
+std::string_view ZeroPaddedText(std::int64_t value, int digits, char (&text)[24]) {
+    char number[20];
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(number, number + sizeof number, magnitude).ptr - number);
+    const std::size_t zeros = length < static_cast<std::size_t>(digits) ? static_cast<std::size_t>(digits) - length : 0;
+    std::size_t n = 0;
+    if (negative) text[n++] = '-';
+    for (std::size_t i = 0; i < zeros && n < sizeof text; ++i) text[n++] = '0';
+    for (std::size_t i = 0; i < length && n < sizeof text; ++i) text[n++] = number[i];
+    return std::string_view(text, n);
+}
+
 }  // namespace
 
 TVLFileType VLFileTypeOf(const std::string& fileName) {
@@ -128,15 +144,11 @@ TVLFileType VLFileTypeOf(const std::string& fileName) {
 
 std::string VLZeroPadded(std::int64_t value, int digits) {
     char text[24];
-    const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const auto end = std::to_chars(text, text + sizeof text, magnitude).ptr;
-    const std::size_t length = static_cast<std::size_t>(end - text);
-    std::string result;
-    result.reserve(static_cast<std::size_t>(digits) + 1);
-    if (negative) result += '-';
-    if (length < static_cast<std::size_t>(digits)) result.append(static_cast<std::size_t>(digits) - length, '0');
-    result.append(text, length);
+    std::string result(ZeroPaddedText(value, std::min(digits, kMaxPaddedDigits), text));
+    const std::size_t sign = value < 0 ? 1 : 0;
+    if (result.size() - sign < static_cast<std::size_t>(std::max(digits, 0))) {
+        result.insert(sign, static_cast<std::size_t>(digits) - (result.size() - sign), '0');
+    }
     return result;
 }
 
@@ -339,14 +351,20 @@ std::string TVelorandLoader::FilterValue(int filterIndex) const {
 
 void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues& values) {
     if (filterIndex != vlFilterAdrMerk && filterIndex != vlFilterVelRndID) return;
-    const std::string value = FilterValue(filterIndex);
     const std::int64_t number = filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.AdrMerk : Datensatz.Matrixcode.VelRndID;
     auto& hints = valueHints_[filterIndex];
     const auto hint = hints.find(number);
-    if (hint != hints.end() && hint->second < values.Count() && values[hint->second].Value == value) {
-        values[hint->second].Count += 1;
-        return;
+    if (hint != hints.end() && hint->second < values.Count()) {
+        // Runs for every record: the hinted value is checked against the text written on the
+        // stack, not against a new string.
+        char text[24];
+        const std::string_view value = ZeroPaddedText(number, filterIndex == vlFilterAdrMerk ? 2 : 1, text);
+        if (values[hint->second].Value == value) {
+            values[hint->second].Count += 1;
+            return;
+        }
     }
+    const std::string value = FilterValue(filterIndex);
     // The description is looked up only for a value without hint (nearly always a new one).
     const std::string description =
         filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.GetAdrMerkText() : std::string();

@@ -41,7 +41,7 @@ void AssignCodePage(std::string& target, std::string_view bytes) {
     if (IsAscii(bytes)) {
         target.assign(bytes);
     } else {
-        target = FromCodePage(bytes, CodePage::Windows1252);
+        AssignFromCodePage(target, bytes, CodePage::Windows1252);
     }
 }
 
@@ -258,9 +258,11 @@ void TVLDatensatz::SetField(int index, std::string_view bytes, bool utf8) {
 void TVLDatensatz::ParseTxt(std::string_view record) {
     Clear();
     if (record.size() != kVLTxtRecordSize) RaiseUnknownFormat();
+    // Nearly every record is plain ASCII: one test of the whole record spares the per-field tests.
+    const bool ascii = IsAscii(record);  // ASCII is UTF-8 already
     for (int i = 0; i <= kVLFieldCount; ++i) {
         const TVLFieldInfo& f = VLFields[static_cast<std::size_t>(i)];
-        SetField(i, Trim(record.substr(static_cast<std::size_t>(f.Start - 1), static_cast<std::size_t>(f.Len))), false);
+        SetField(i, Trim(record.substr(static_cast<std::size_t>(f.Start - 1), static_cast<std::size_t>(f.Len))), ascii);
     }
 }
 
@@ -284,11 +286,12 @@ void TVLDatensatz::ParseCsv(std::string_view line) {
     }
     if (count + 1 != fields.size()) RaiseUnknownFormat();
     fields[count] = line.substr(start);
+    const bool ascii = IsAscii(line);  // ASCII is UTF-8 already
     for (int i = 0; i < kVLFieldCount; ++i) {
         const std::string_view field = fields[static_cast<std::size_t>(i)];
         std::string_view value = field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string_view();
         if (value == "\"\"") value = {};
-        SetField(i, value, false);
+        SetField(i, value, ascii);
     }
 }
 

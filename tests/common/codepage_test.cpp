@@ -24,9 +24,13 @@ TEST(CodePage, KnownCharactersBothDirections) {
         {"╔═╗", CodePage::Dos850, "\xC9\xCD\xBB"},
         {"", CodePage::Dos850, ""},
     };
+    // One target refilled case after case, as record parsers do: nothing of the longer text before stays.
+    std::string reused = "a longer text than any of the cases";
     for (const auto& c : cases) {
         EXPECT_EQ(ToCodePage(c.utf8, c.cp), c.bytes) << c.utf8;
         EXPECT_EQ(FromCodePage(c.bytes, c.cp), c.utf8) << c.utf8;
+        AssignFromCodePage(reused, c.bytes, c.cp);
+        EXPECT_EQ(reused, c.utf8) << c.utf8;
     }
 }
 

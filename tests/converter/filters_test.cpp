@@ -55,6 +55,35 @@ TEST(FilterValuesTest, SortKeepsLookupsRight) {
     EXPECT_FALSE(values[2].Selected());
 }
 
+TEST(FilterValuesTest, NumericSortOrdersAsTheComparisonDoes) {
+    // The numeric order is taken by precomputed keys; a wrapped comparison takes the general way.
+    const std::vector<std::string> input = {"7", "x", "-3", "0012", "12", "", "abc", "99999999999", "-0", "5"};
+    TfcFilterValues fast;
+    TfcFilterValues general;
+    for (const std::string& v : input) {
+        fast.Add(v, "", 1);
+        general.Add(v, "", 1);
+    }
+    fast.Sort(CompareNumeric);
+    general.Sort([](const std::string& a, const std::string& b) { return CompareNumeric(a, b); });
+    ASSERT_EQ(fast.Count(), general.Count());
+    for (int i = 0; i < fast.Count(); ++i) EXPECT_EQ(fast[i].Value, general[i].Value) << i;
+    for (int i = 0; i + 1 < fast.Count(); ++i) EXPECT_LE(CompareNumeric(fast[i].Value, fast[i + 1].Value), 0) << i;
+    EXPECT_EQ(fast.IndexOf("12"), general.IndexOf("12"));
+}
+
+TEST(FilterValuesTest, LookupIgnoresCaseOfEveryLetter) {
+    TfcFilterValues values;
+    for (const char* v : {"12", "Äpfel", "abc"}) values.Add(v, "", 1);
+    EXPECT_EQ(values.IndexOf("12"), 0);
+    EXPECT_EQ(values.IndexOf("äPFEL"), 1);
+    EXPECT_EQ(values.IndexOf("ABC"), 2);
+    EXPECT_EQ(values.IndexOf("012"), -1);
+    values.Add("AbC", "", 2);
+    EXPECT_EQ(values.Count(), 3);
+    EXPECT_EQ(values[2].Count, 3);
+}
+
 TEST(CollationTest, OrdersBlanksDigitsLettersAndCase) {
     const std::vector<std::string> sorted = {" 9", "0", "09", "a", "A", "ä", "b", "B", "Zebra"};
     for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
