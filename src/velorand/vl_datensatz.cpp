@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "common/codepage.h"
@@ -23,17 +24,29 @@ constexpr std::string_view kXmlRecordTail = "</vl-record>";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+constexpr std::uint64_t kEightHighBits = 0x8080808080808080ULL;
+
+std::uint64_t EightBytes(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    // Fixed-width fields are mostly padding: whole runs of eight blanks go at once.
+    while (s.size() >= 8 && EightBytes(s.data() + s.size() - 8) == kEightBlanks) s.remove_suffix(8);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     return s;
 }
 
 bool IsAscii(std::string_view s) {
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= s.size(); i += 8) high |= EightBytes(s.data() + i);
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & kEightHighBits) == 0;
 }
 
 // Stores delivery bytes (Windows-1252) as UTF-8, reusing the string's buffer for plain ASCII.
