@@ -1,5 +1,8 @@
 #include "filters/ascii_export_filter.h"
 
+#include <array>
+#include <string_view>
+
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/text_utils.h"
@@ -14,13 +17,70 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBrokenBar = "\xC2\xA6";  // "¦" stands for a line break inside a value
 
 
-// The value padded with blanks and cut to `size` characters (nothing for a size of 0 or less).
-std::string FitToSize(const std::string& value, int size) {
-    if (size <= 0) return {};
+// Appends the value padded with blanks and cut to `size` characters (nothing for a size of 0 or less).
+void AppendFitted(std::string& line, const std::string& value, int size) {
+    if (size <= 0) return;
     const std::size_t wanted = static_cast<std::size_t>(size);
     const std::size_t length = Utf8Length(value);
-    if (length >= wanted) return length == wanted ? value : Utf8Left(value, wanted);
-    return value + std::string(wanted - length, ' ');
+    if (length > wanted) {
+        line += Utf8Left(value, wanted);
+    } else {
+        line += value;
+        line.append(wanted - length, ' ');
+    }
+}
+
+// True when the value carries a line break or an encoded pair (U+008D starts every pair).
+bool NeedsPreparing(const std::string& value) {
+    const std::size_t size = value.size();
+    for (std::size_t pos = 0; pos < size; ++pos) {
+        const char c = value[pos];
+        if (c == '\r' || c == '\n') return true;
+        if (c == '\xC2' && pos + 1 < size && value[pos + 1] == '\x8D') return true;
+    }
+    return false;
+}
+
+// The code page byte of every character U+0080..U+00FF, taken from the general conversion once.
+using Latin1Bytes = std::array<char, 128>;
+
+const Latin1Bytes& Latin1BytesOf(CodePage cp) {
+    static const auto make = [](CodePage page) {
+        Latin1Bytes bytes{};
+        for (unsigned ch = 0x80; ch <= 0xFF; ++ch) {
+            const char utf8[2] = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
+            bytes[ch - 0x80] = ToCodePage(std::string_view(utf8, 2), page)[0];
+        }
+        return bytes;
+    };
+    static const Latin1Bytes ansi = make(CodePage::Windows1252);
+    static const Latin1Bytes dos = make(CodePage::Dos850);
+    return cp == CodePage::Dos850 ? dos : ansi;
+}
+
+// Appends `text` converted to the code page: plain ASCII and the two-byte Latin-1 characters
+// directly, any other run of non-ASCII bytes through the general conversion (same result).
+void AppendInCodePage(std::string& out, const std::string& text, CodePage cp) {
+    const Latin1Bytes& latin1 = Latin1BytesOf(cp);
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        const std::size_t start = pos;
+        while (pos < size && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+        out.append(text, start, pos - start);
+        if (pos >= size) break;
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        const auto next = pos + 1 < size ? static_cast<unsigned char>(text[pos + 1]) : 0u;
+        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0u) == 0x80u) {
+            out += latin1[(((lead & 0x1Fu) << 6) | (next & 0x3Fu)) - 0x80];
+            pos += 2;
+            continue;
+        }
+        // Runs end at an ASCII byte, which no UTF-8 sequence takes: the split changes nothing.
+        const std::size_t run = pos;
+        while (pos < size && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
+        out += ToCodePage(std::string_view(text).substr(run, pos - run), cp);
+    }
 }
 
 }  // namespace
@@ -107,8 +167,9 @@ void TASCIIExportFilter::Close() {
 
 void TASCIIExportFilter::WriteText(const std::string& text) {
     if (text.empty()) return;
-    const std::string bytes = ToCodePage(text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
-    outFile_.Append(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    encoded_.clear();
+    AppendInCodePage(encoded_, text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
+    outFile_.Append(encoded_.data(), static_cast<std::int64_t>(encoded_.size()));
 }
 
 void TASCIIExportFilter::WriteHeaderLine() {
@@ -121,49 +182,72 @@ void TASCIIExportFilter::WriteHeaderLine() {
 }
 
 std::string TASCIIExportFilter::PrepareValue(const std::string& value) {
+    std::string scratch;
+    const std::string& prepared = PrepareValue(value, scratch);
+    return &prepared == &scratch ? std::move(scratch) : value;
+}
+
+const std::string& TASCIIExportFilter::PrepareValue(const std::string& value, std::string& scratch) {
+    if (!NeedsPreparing(value)) return value;
     const std::string decoded = DecodeLineBreaks(value);
-    if (decoded.find_first_of("\r\n") == std::string::npos) return decoded;
-    std::string result;
-    result.reserve(decoded.size() + 4);
+    scratch.clear();
+    scratch.reserve(decoded.size() + 4);
     for (std::size_t pos = 0; pos < decoded.size(); ++pos) {
         const char c = decoded[pos];
         if (c != '\r' && c != '\n') {
-            result += c;
+            scratch += c;
             continue;
         }
         // CR LF and LF CR are one break; a lone CR or LF is one break of its own.
         const char partner = c == '\r' ? '\n' : '\r';
         if (pos + 1 < decoded.size() && decoded[pos + 1] == partner) ++pos;
-        result += kBrokenBar;
+        scratch += kBrokenBar;
     }
-    return result;
+    return scratch;
+}
+
+void TASCIIExportFilter::AppendReplaced(std::string& line, const std::string& value, const std::string& mark,
+                                        const std::string& replacement) {
+    std::size_t start = 0;
+    for (std::size_t found; (found = value.find(mark, start)) != std::string::npos; start = found + mark.size()) {
+        line.append(value, start, found - start);
+        line += replacement;
+    }
+    line.append(value, start, std::string::npos);
 }
 
 void TASCIIExportFilter::WriteRecord() {
-    std::string line;
+    line_.clear();
+    escapedDelimiter_.assign("\\").append(delimiter_);
+    doubledQuote_.assign(quote_).append(quote_);
+    std::string limited;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
-        if (i > 0) line += delimiter_;
-        std::string value = PrepareValue(GetFieldValue(i));
+        if (i > 0) line_ += delimiter_;
+        const std::string* value = &PrepareValue(FieldText(i), prepared_);
         const TFieldDef& def = FieldDefs()[i];
         if (LimitLengths()) {
-            const int length = static_cast<int>(Utf8Length(value));
+            const int length = static_cast<int>(Utf8Length(*value));
             if (length > def.Size()) {
-                HandleTooLong(value, i, def.Size(), length);
-                value = Utf8Left(value, static_cast<std::size_t>(std::max(def.Size(), 0)));
+                HandleTooLong(*value, i, def.Size(), length);
+                limited = Utf8Left(*value, static_cast<std::size_t>(std::max(def.Size(), 0)));
+                value = &limited;
             }
         }
         if (quote_.empty()) {
-            if (value.find(delimiter_) != std::string::npos && !delimiter_.empty())
-                value = FastReplace(value, delimiter_, "\\" + delimiter_);
-            line += value;
+            if (delimiter_.empty())
+                line_ += *value;
+            else
+                AppendReplaced(line_, *value, delimiter_, escapedDelimiter_);
         } else if (quoteTextOnly_ && def.DataType() != dtAlphanumeric) {
-            line += value;
+            line_ += *value;
         } else {
-            if (value.find(quote_) != std::string::npos) value = FastReplace(value, quote_, quote_ + quote_);
-            line += quote_ + value + quote_;
+            line_ += quote_;
+            AppendReplaced(line_, *value, quote_, doubledQuote_);
+            line_ += quote_;
         }
     }
-    WriteLine(line);
+    line_ += lineEnd_;
+    WriteText(line_);
 }
 
 // ---- CSV --------------------------------------------------------------------------------------
@@ -220,15 +304,16 @@ void TASCIIFixExportFilter::Open() {
 }
 
 void TASCIIFixExportFilter::WriteRecord() {
-    std::string line;
+    line_.clear();
     const int last = FieldDefs().Count() - 1;
     for (int i = 0; i <= last; ++i) {
         if (raggedLastField_ && i == last)
-            line += GetFieldValue(i);
+            line_ += FieldText(i);
         else
-            line += FitToSize(PrepareValue(GetFieldValue(i)), FieldDefs()[i].Size());
+            AppendFitted(line_, PrepareValue(FieldText(i), prepared_), FieldDefs()[i].Size());
     }
-    WriteLine(line);
+    line_ += LineEnd();
+    WriteText(line_);
 }
 
 std::string TASCIIFixExportFilter::InfFileName() const {

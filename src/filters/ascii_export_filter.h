@@ -59,14 +59,25 @@ public:
 protected:
     // A value as the text formats write it: encoded pairs decoded, every line break one "¦".
     static std::string PrepareValue(const std::string& value);
+    // The same for the record loop: `value` itself when it needs no change, else `scratch` filled.
+    static const std::string& PrepareValue(const std::string& value, std::string& scratch);
     TDataPool& OutFile() { return outFile_; }
+    // Buffers of the record loop, kept between records.
+    std::string line_;
+    std::string prepared_;
     // Applies the option items after the version; raises on an unreadable item.
     virtual void ReadOptionItems(TOptionTextReader& reader);
 
 private:
     void OpenOutFile();
+    // Appends `value` to `line` with every `mark` written as `replacement`.
+    static void AppendReplaced(std::string& line, const std::string& value, const std::string& mark,
+                               const std::string& replacement);
 
     TDataPool outFile_;
+    std::string escapedDelimiter_;
+    std::string doubledQuote_;
+    std::string encoded_;
     bool writeHeader_ = true;
     std::string delimiter_;
     std::string quote_;

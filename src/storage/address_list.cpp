@@ -50,26 +50,33 @@ void TAddressList::Notify(int index) {
 }
 
 TAddressList::TValue& TAddressList::Entry(int index) {
-    if (static_cast<std::size_t>(index) >= values_.size()) {
-        values_.resize(static_cast<std::size_t>(index) + 1);
+    const auto wanted = static_cast<std::size_t>(index) + 1;
+    if (wanted > count_) {
+        if (wanted > values_.size()) values_.resize(wanted);
+        for (std::size_t i = count_; i < wanted; ++i) {
+            values_[i].text.clear();
+            values_[i].object = nullptr;
+        }
+        count_ = wanted;
     }
     return values_[static_cast<std::size_t>(index)];
 }
 
-std::string TAddressList::GetFieldValue(int index) const {
+std::string TAddressList::GetFieldValue(int index) const { return FieldText(index); }
+
+const std::string& TAddressList::FieldText(int index) const {
+    static const std::string empty;
     if (state_ == alsClosed) {
         throw EAddressListError(kNotInBrowseMode);
     }
     if (index < 0 || index >= fieldDefs_.Count()) {
         throw EAddressListError(kInvalidValueIndex);
     }
-    return static_cast<std::size_t>(index) < values_.size()
-               ? values_[static_cast<std::size_t>(index)].text
-               : std::string();
+    return static_cast<std::size_t>(index) < count_ ? values_[static_cast<std::size_t>(index)].text : empty;
 }
 
 void* TAddressList::GetFieldObject(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < values_.size()
+    return index >= 0 && static_cast<std::size_t>(index) < count_
                ? values_[static_cast<std::size_t>(index)].object
                : nullptr;
 }
@@ -78,7 +85,7 @@ void TAddressList::SetFieldValue(int index, const std::string& text) {
     if (state_ != alsEdit && state_ != alsAppend) {
         throw EAddressListError(kNotWritable);
     }
-    if (GetFieldValue(index) == text) {
+    if (FieldText(index) == text) {
         return;
     }
     Entry(index).text = text;
@@ -102,6 +109,7 @@ void TAddressList::SetValues(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) {
         values_.push_back(TValue{text, nullptr});
     }
+    count_ = values_.size();
     FieldChanged(-1);
 }
 
@@ -112,7 +120,7 @@ void TAddressList::FieldChanged(int) {}
 void TAddressList::RaiseNotInEditMode() { throw EAddressListError(kNotInEditMode); }
 
 void TAddressList::ClearValues() {
-    values_.clear();
+    ResetValues();
     FieldChanged(-1);
 }
 
@@ -120,7 +128,7 @@ void TAddressList::Append() {
     if (state_ != alsBrowse) {
         throw EAddressListError(kCantAppend);
     }
-    values_.clear();
+    ResetValues();
     modified_ = true;
     state_ = alsAppend;
 }

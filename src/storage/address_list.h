@@ -49,6 +49,8 @@ public:
 
     // The value of column index; empty when the buffer has fewer entries.
     std::string GetFieldValue(int index) const;
+    // The same value without a copy; valid until the buffer changes.
+    const std::string& FieldText(int index) const;
     // The object attached to column index (nullptr when none).
     void* GetFieldObject(int index) const;
     void SetFieldObject(int index, void* object);
@@ -59,7 +61,7 @@ public:
     bool UpdateLock() const { return updateLock_; }
     TFieldDefs& FieldDefs() { return fieldDefs_; }
     const TFieldDefs& FieldDefs() const { return fieldDefs_; }
-    int ValueCount() const { return static_cast<int>(values_.size()); }
+    int ValueCount() const { return static_cast<int>(count_); }
 
 private:
     struct TValue {
@@ -67,10 +69,13 @@ private:
         void* object = nullptr;
     };
     TValue& Entry(int index);  // appends empty entries up to index
+    void ResetValues() { count_ = 0; }
     void Notify(int index);
 
     TFieldDefs fieldDefs_;
+    // Entries beyond count_ are kept with their capacity for the next record.
     std::vector<TValue> values_;
+    std::size_t count_ = 0;
     bool modified_ = false;
     std::uint8_t state_ = alsClosed;
     bool updateLock_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/codepage.h"
 #include "fields/data_field_def.h"
 #include "filters/ascii_export_filter.h"
 #include "filter_test_util.h"
@@ -56,6 +57,26 @@ TEST_F(FilterTest, DelimitedOptionsChangeTheBytes) {
         filter.SetOptions(c.options);
         SCOPED_TRACE(c.options);
         EXPECT_EQ(Export(filter, kTwoColumns, {{"x;y\\z", "3;4"}, {"\u00e4", ""}}), c.expected);
+    }
+}
+
+// Every character written as the general conversion gives it, whichever way the line takes:
+// Latin-1 letters, signs beyond Latin-1, characters neither code page has, broken UTF-8.
+TEST_F(FilterTest, DelimitedBytesMatchTheCodePageConversion) {
+    const std::vector<std::string> values{
+        "\u00e4\u00f6\u00fc\u00df\u00c4\u00a0\u00ff\u0080", "a\u20acb\u2122\u00e9", "\u03a9\u4e2d\U0001F600 x",
+        "\xC3(\xC3", "\xE2\x82", "\xFF\xC2\xA6\x80", "\u00b5\u2592\u00e4\u2500"};
+    for (const int charset : {0, 1}) {
+        std::string expected;
+        Rows rows;
+        for (const std::string& value : values) {
+            rows.push_back({value});
+            expected += ToCodePage(value, charset == 1 ? CodePage::Dos850 : CodePage::Windows1252) + "\r\n";
+        }
+        TASCIIExportFilter filter(Path("cp" + std::to_string(charset) + ".txt"));
+        filter.SetOptions("0|0|;||0|\r\n|" + std::to_string(charset));
+        SCOPED_TRACE(charset);
+        EXPECT_EQ(Export(filter, {{"Text", dtAlphanumeric}}, rows), expected);
     }
 }
 
