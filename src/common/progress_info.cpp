@@ -18,6 +18,9 @@ constexpr const char* kCancelQuestion = "Möchten Sie den Vorgang abbrechen?";
 // Before the first time update the labels are due after 250 ms; afterwards every second.
 constexpr std::int64_t kFirstUpdateOffset = -750;
 constexpr std::int64_t kUpdateInterval = 999;
+// Record loops step tens of thousands of times a second: while the bar stands still (at least
+// this many steps per pixel), the clock is read only every so many steps.
+constexpr int kStepsPerClockRead = 16;
 
 std::int64_t RemainingMs(std::int64_t elapsed, int maximum, int n) {
     if (n < 1) return 0;
@@ -62,6 +65,7 @@ void TProgressInfo::Start(int maximum) {
     step_ = maximum_ / kBarWidth - 1;
     startTime_ = clock_();
     lastTimeUpdate_ = kFirstUpdateOffset;
+    quietSteps_ = 0;
     SetPosition(0);
 }
 
@@ -104,6 +108,16 @@ void TProgressInfo::Notify() {
 }
 
 bool TProgressInfo::Step(int n) {
+    if (n > 0 && step_ >= kStepsPerClockRead && position_ > 1 && !Cancelled()) {
+        const int next = position_ + n;
+        const bool barStill = next - lastDrawn_ < step_;
+        if (barStill && next < maximum_ - 1 && ++quietSteps_ < kStepsPerClockRead) {
+            position_ = next;
+            UserInteraction().ProcessMessages();
+            return !Cancelled();
+        }
+    }
+    quietSteps_ = 0;
     SetPosition(position_ + n);
     return !Cancelled();
 }

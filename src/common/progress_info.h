@@ -81,6 +81,7 @@ private:
     int lastDrawn_ = 0;
     std::int64_t lastTimeUpdate_ = 0;
     std::int64_t startTime_ = 0;
+    int quietSteps_ = 0;  // steps since the clock was last read
     bool cancelled_ = false;
 };
 

@@ -97,6 +97,29 @@ TEST_F(ProgressInfoTest, BarRedrawnOnlyWhenMovedByAPixelsWorth) {
     EXPECT_EQ(View().position, 99);
 }
 
+TEST_F(ProgressInfoTest, StepsWhileTheBarStandsStillReadTheClockEverySixteenth) {
+    int reads = 0;
+    TickSource counting = [&] {
+        ++reads;
+        return now;
+    };
+    TProgressInfo progress("", "Text", 30000, "Titel", counting);
+    progress.Step(1);
+    progress.Step(1);
+    reads = 0;
+    now += 300;
+    for (int i = 0; i < 15; ++i) progress.Step(1);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(progress.ElapsedText(), "");
+    progress.Step(1);  // the sixteenth: the first time texts are due
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(progress.Position(), 18);
+    EXPECT_EQ(progress.ElapsedText(), "Bisher benötigt: 0 Sekunden");
+    progress.Step(99 - 18);  // the bar moves: the clock is read at once
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(View().position, 99);
+}
+
 TEST_F(ProgressInfoTest, RestartTakesNewMaximumAndKeepsTextWhenNoneGiven) {
     TProgressInfo progress("", "Filter anwenden...", 10, "Exportieren", clock);
     progress.SetPosition(5);
