@@ -1,6 +1,8 @@
 #include "filters/ascii_export_filter.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common/codepage.h"
@@ -30,13 +32,34 @@ void AppendFitted(std::string& line, const std::string& value, int size) {
     }
 }
 
+// Eight bytes at a time: the scans below look at whole words and only then at single bytes.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool HasByte(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
 // True when the value carries a line break or an encoded pair (U+008D starts every pair).
 bool NeedsPreparing(const std::string& value) {
+    const char* data = value.data();
     const std::size_t size = value.size();
-    for (std::size_t pos = 0; pos < size; ++pos) {
-        const char c = value[pos];
+    std::size_t pos = 0;
+    for (; pos + 8 <= size; pos += 8) {
+        const std::uint64_t word = Load8(data + pos);
+        if (HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, 0xC2)) break;
+    }
+    for (; pos < size; ++pos) {
+        const char c = data[pos];
         if (c == '\r' || c == '\n') return true;
-        if (c == '\xC2' && pos + 1 < size && value[pos + 1] == '\x8D') return true;
+        if (c == '\xC2' && pos + 1 < size && data[pos + 1] == '\x8D') return true;
     }
     return false;
 }
@@ -58,29 +81,45 @@ const Latin1Bytes& Latin1BytesOf(CodePage cp) {
     return cp == CodePage::Dos850 ? dos : ansi;
 }
 
-// Appends `text` converted to the code page: plain ASCII and the two-byte Latin-1 characters
+// `text` converted to the code page into `out`: plain ASCII and the two-byte Latin-1 characters
 // directly, any other run of non-ASCII bytes through the general conversion (same result).
-void AppendInCodePage(std::string& out, const std::string& text, CodePage cp) {
+void AssignInCodePage(std::string& out, const std::string& text, CodePage cp) {
     const Latin1Bytes& latin1 = Latin1BytesOf(cp);
+    const char* data = text.data();
     const std::size_t size = text.size();
+    out.resize(size);  // every character becomes one byte at most
+    std::size_t o = 0;
     std::size_t pos = 0;
     while (pos < size) {
-        const std::size_t start = pos;
-        while (pos < size && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
-        out.append(text, start, pos - start);
-        if (pos >= size) break;
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        const auto next = pos + 1 < size ? static_cast<unsigned char>(text[pos + 1]) : 0u;
+        if (pos + 8 <= size) {
+            const std::uint64_t word = Load8(data + pos);
+            if ((word & kHighBits) == 0) {
+                std::memcpy(out.data() + o, &word, 8);
+                o += 8;
+                pos += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(data[pos]);
+        if (lead < 0x80) {
+            out[o++] = data[pos++];
+            continue;
+        }
+        const auto next = pos + 1 < size ? static_cast<unsigned char>(data[pos + 1]) : 0u;
         if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0u) == 0x80u) {
-            out += latin1[(((lead & 0x1Fu) << 6) | (next & 0x3Fu)) - 0x80];
+            out[o++] = latin1[(((lead & 0x1Fu) << 6) | (next & 0x3Fu)) - 0x80];
             pos += 2;
             continue;
         }
         // Runs end at an ASCII byte, which no UTF-8 sequence takes: the split changes nothing.
         const std::size_t run = pos;
-        while (pos < size && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
-        out += ToCodePage(std::string_view(text).substr(run, pos - run), cp);
+        while (pos < size && static_cast<unsigned char>(data[pos]) >= 0x80) ++pos;
+        const std::string bytes = ToCodePage(std::string_view(data + run, pos - run), cp);
+        if (o + bytes.size() > out.size()) out.resize(o + bytes.size() + (size - pos));
+        std::memcpy(out.data() + o, bytes.data(), bytes.size());
+        o += bytes.size();
     }
+    out.resize(o);
 }
 
 }  // namespace
@@ -167,8 +206,7 @@ void TASCIIExportFilter::Close() {
 
 void TASCIIExportFilter::WriteText(const std::string& text) {
     if (text.empty()) return;
-    encoded_.clear();
-    AppendInCodePage(encoded_, text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
+    AssignInCodePage(encoded_, text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
     outFile_.Append(encoded_.data(), static_cast<std::int64_t>(encoded_.size()));
 }
 
@@ -218,7 +256,9 @@ void TASCIIExportFilter::AppendReplaced(std::string& line, const std::string& va
 
 void TASCIIExportFilter::WriteRecord() {
     line_.clear();
-    escapedDelimiter_.assign("\\").append(delimiter_);
+    escapedDelimiter_.clear();
+    escapedDelimiter_ += '\\';
+    escapedDelimiter_ += delimiter_;
     doubledQuote_.assign(quote_).append(quote_);
     std::string limited;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
