@@ -214,7 +214,18 @@ constexpr std::array<GroupEntry, 9> kGroups = {{
     {vgErweitert, "Erweitert"},
 }};
 
+// Looked up once per value of every exported record: a table by item number, not a search.
+constexpr std::int32_t kItemLimit = 512;
+
 const CatalogueEntry* FindEntry(std::int32_t item) {
+    static const auto byItem = [] {
+        std::array<const CatalogueEntry*, kItemLimit> table{};
+        for (const CatalogueEntry& entry : kCatalogue)
+            if (entry.item >= 0 && entry.item < kItemLimit && !table[static_cast<std::size_t>(entry.item)])
+                table[static_cast<std::size_t>(entry.item)] = &entry;
+        return table;
+    }();
+    if (item >= 0 && item < kItemLimit) return byItem[static_cast<std::size_t>(item)];
     for (const CatalogueEntry& entry : kCatalogue)
         if (entry.item == item) return &entry;
     return nullptr;
