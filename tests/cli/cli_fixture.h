@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_folder.h"
+
 namespace vk::clitest {
 
 namespace fs = std::filesystem;
@@ -24,28 +26,8 @@ struct CliResult {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vk_cli_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    std::string Write(const std::string& name, const std::string& content) const {
-        const fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-    std::string Read(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
+    std::string Read(const fs::path& path) const { return testsupport::ReadFile(path); }
 
     // Runs the program with `args`; standard error is a file, so no progress is drawn.
     CliResult Run(const std::vector<std::string>& args) const {
@@ -76,7 +58,8 @@ protected:
         return result;
     }
 
-    fs::path dir;
+    testsupport::TestFolder folder_{"vk_cli"};
+    const fs::path dir = folder_.Path();
 };
 
 }  // namespace vk::clitest

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/settings.h"
+#include "support/test_folder.h"
 
 namespace vk::fixtures {
 
@@ -18,31 +19,12 @@ inline constexpr const char* kTestRootPath = "\\Software\\Tarvenia AG\\Velorand-
 // value is restored afterwards.
 class TempConfigDir {
 public:
-    TempConfigDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vk-config-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        if (const char* old = std::getenv("VELORAND_CONFIG_DIR")) previous_ = old, hadPrevious_ = true;
-        ::setenv("VELORAND_CONFIG_DIR", dir_.c_str(), 1);
-    }
-    ~TempConfigDir() {
-        if (hadPrevious_)
-            ::setenv("VELORAND_CONFIG_DIR", previous_.c_str(), 1);
-        else
-            ::unsetenv("VELORAND_CONFIG_DIR");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempConfigDir(const TempConfigDir&) = delete;
-    TempConfigDir& operator=(const TempConfigDir&) = delete;
-
-    const std::filesystem::path& Path() const { return dir_; }
-    std::filesystem::path RegistryFile() const { return dir_ / "registry.txt"; }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    std::filesystem::path RegistryFile() const { return Path() / "registry.txt"; }
 
 private:
-    std::filesystem::path dir_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    testsupport::TestFolder folder_{"vk-config"};
+    testsupport::ScopedEnv env_{"VELORAND_CONFIG_DIR", folder_.Path().string()};
 };
 
 // The program's store (TfcSettings) in a fresh folder, installed as Settings() for the test.

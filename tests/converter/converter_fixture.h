@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "converter/custom_converter.h"
+#include "support/test_folder.h"
+#include "support/zip_fixture.h"
 #include "converter/frame.h"
 #include "storage/var_pool.h"
 
@@ -25,43 +27,11 @@ namespace fs = std::filesystem;
 // (XDG_RUNTIME_DIR), so that the extraction folder names are predictable.
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vk_conv_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        if (oldRuntime) setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     fs::path Temp() const { return dir / "velorand-konverter"; }
-    std::string Write(const std::string& name, const std::string& content) const {
-        const fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
     // Entries: name and content. A name ending in "@" is stored as a symbolic link to its content.
     std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) const {
-        const std::string path = (dir / name).string();
-        int error = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(z, nullptr);
-        for (const auto& [entryName, content] : entries) {
-            const bool link = !entryName.empty() && entryName.back() == '@';
-            const std::string stored = link ? entryName.substr(0, entryName.size() - 1) : entryName;
-            zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
-            const zip_int64_t index = zip_file_add(z, stored.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-            EXPECT_GE(index, 0) << stored;
-            if (link) zip_file_set_external_attributes(z, index, 0, ZIP_OPSYS_UNIX, 0120777u << 16);
-        }
-        EXPECT_EQ(zip_close(z), 0);
-        return path;
+        return testsupport::WriteZip((dir / name).string(), entries);
     }
     // Every path below the test folder except the given archives and sources.
     std::vector<std::string> Listing() const {
@@ -71,8 +41,9 @@ protected:
         return paths;
     }
 
-    fs::path dir;
-    std::optional<std::string> oldRuntime;
+    testsupport::TestFolder folder_{"vk_conv"};
+    const fs::path dir = folder_.Path();
+    testsupport::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir.string()};
 };
 
 // A record is one line "value;key1;key2" of a ".lst" file; its positions are scanned once.

@@ -16,6 +16,8 @@
 
 #include "converter/frame.h"
 #include "generator/vl_generator.h"
+#include "support/test_folder.h"
+#include "support/zip_fixture.h"
 #include "velorand/velorand_loader.h"
 #include "velorand/velorand_manager.h"
 #include "velorand/vl_converter.h"
@@ -56,40 +58,12 @@ inline std::string XmlFile(const std::vector<VLRecordValues>& records, const std
 
 class VelorandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vk_vl_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        Remember("XDG_RUNTIME_DIR", dir.string());
-        Remember("VELORAND_CONFIG_DIR", (dir / "config").string());
-        converter = CreateFrame<TVLConverter>();
-    }
-    void TearDown() override {
-        converter.reset();
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
-        }
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { converter = CreateFrame<TVLConverter>(); }
+    void TearDown() override { converter.reset(); }
 
-    std::string Write(const std::string& name, const std::string& content) const {
-        const fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
     std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) const {
-        const std::string path = (dir / name).string();
-        int error = 0;
-        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        EXPECT_NE(z, nullptr);
-        for (const auto& [entryName, content] : entries) {
-            zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
-            EXPECT_GE(zip_file_add(z, entryName.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
-        }
-        EXPECT_EQ(zip_close(z), 0);
-        return path;
+        return testsupport::WriteZip((dir / name).string(), entries);
     }
 
     TfcCustomManager& Manager() { return *converter->Manager; }
@@ -102,16 +76,11 @@ protected:
         return Manager().ErrorText;
     }
 
-    fs::path dir;
+    testsupport::TestFolder folder_{"vk_vl"};
+    const fs::path dir = folder_.Path();
+    testsupport::ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir.string()};
+    testsupport::ScopedEnv config_{"VELORAND_CONFIG_DIR", (dir / "config").string()};
     std::unique_ptr<TVLConverter> converter;
-
-private:
-    void Remember(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 }  // namespace vk::vltest
