@@ -12,4 +12,7 @@ namespace vk::cli {
 // filter's values with their counts.
 int RunStat(TCliApp& app, const std::vector<std::string>& args);
 
+// The German usage text of every call.
+std::string UsageText();
+
 }  // namespace vk::cli

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/cli_app.h"
+#include "cli/commands.h"
 #include "common/file_utils.h"
 #include "common/regional.h"
 #include "common/settings.h"
@@ -70,7 +71,7 @@ std::string ProgramDir() {
 }
 
 int UsageError(const std::string& reason) {
-    std::fprintf(stderr, "%s\n\n%s", reason.c_str(), ExportUsage().c_str());
+    std::fprintf(stderr, "%s\n\n%s", reason.c_str(), UsageText().c_str());
     return kExitUsage;
 }
 
@@ -132,23 +133,6 @@ int RunDirect(TCliApp& app, const TExportCall& call) {
 }
 
 }  // namespace
-
-std::string ExportUsage() {
-    return "Aufruf:\n"
-           "  velorand-cli /CFG=DATEI /EXECUTE [--filter] [--save-cfg=DATEI]\n"
-           "  velorand-cli --format=ID [--options=TEXT] [--description] [--no-overwrite]\n"
-           "               --out=ZIEL [--save-cfg=DATEI] QUELLE...\n"
-           "\n"
-           "  /CFG=DATEI /EXECUTE  Konfigurationsdatei unbeaufsichtigt ausführen (auch --cfg=, --execute)\n"
-           "  --filter             vorher die Statistik berechnen: Filter und Sortierung der Datei wirken\n"
-           "  --format=ID          Exportformat: 1 Text (Trennzeichen), 2 Text (feste Breite), 3 CSV,\n"
-           "                       4 dBase, 5 Excel 5.0, 6 Excel 97, 9 XML\n"
-           "  --options=TEXT       Optionstext des Exportformats\n"
-           "  --description        zusätzlich die Beschreibungsdatei \"...-descr.txt\" schreiben\n"
-           "  --no-overwrite       eine vorhandene Zieldatei nicht ersetzen\n"
-           "  --out=ZIEL           Zieldatei\n"
-           "  --save-cfg=DATEI     die Einstellungen als Konfigurationsdatei speichern\n";
-}
 
 bool IsExportCall(const std::vector<std::string>& args) {
     static constexpr std::string_view kOptions[] = {"--format=", "--out=", "--save-cfg=", "--options=",

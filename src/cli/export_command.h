@@ -44,7 +44,4 @@ std::string ResolveConfigFile(const TExportCall& call, const std::string& lastCo
 // Runs the call; returns the exit code (usage errors print the usage text).
 int RunExportCall(int argc, const char* const* argv, const std::vector<std::string>& args);
 
-// The usage lines of the export calls.
-std::string ExportUsage();
-
 }  // namespace vk::cli

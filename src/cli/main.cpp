@@ -2,6 +2,7 @@
 //
 //   velorand-cli                      the program's version
 //   velorand-cli --stat SOURCE...     statistics of the source files
+//   velorand-cli /CFG=FILE /EXECUTE   the unattended export (and the other export calls)
 //
 // Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (usage text).
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/commands.h"
-#include "cli/export_command.h"  // export calls (export-run)
+#include "cli/export_command.h"
 #include "common/text_utils.h"
 #include "common/version_info.h"
 
@@ -23,26 +24,16 @@ using vk::cli::TCliApp;
 
 struct Command {
     const char* name;
-    const char* usage;  // arguments after the switch
-    const char* help;   // one line, German
     int (*run)(TCliApp& app, const std::vector<std::string>& args);
     bool needsArguments;
 };
 
 // Commands are added here, each with its own file.
 const Command kCommands[] = {
-    {"--stat", "QUELLE...", "Statistik der Quelldateien ausgeben", &vk::cli::RunStat, true},
+    {"--stat", &vk::cli::RunStat, true},
 };
 
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "Aufruf:\n");
-    for (const Command& c : kCommands) std::fprintf(out, "  velorand-cli %s %s\n", c.name, c.usage);
-    std::fprintf(out, "\n");
-    for (const Command& c : kCommands) std::fprintf(out, "  %-10s %s\n", c.name, c.help);
-    std::fprintf(out, "\nQUELLE: Velorand-Datei (.txt, .csv, .xml) oder ZIP-Archiv. Ohne Argumente wird die "
-                      "Programmversion ausgegeben.\n");
-    std::fprintf(out, "\n%s", vk::cli::ExportUsage().c_str());  // export calls (export-run)
-}
+void PrintUsage(std::FILE* out) { std::fputs(vk::cli::UsageText().c_str(), out); }
 
 int Usage() {
     PrintUsage(stderr);
