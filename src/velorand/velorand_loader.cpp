@@ -310,30 +310,24 @@ void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
 }
 
 void TVelorandLoader::ReadCsv(TfcSourceFile& file, int index) {
-    try {
-        BuildCsvPositions(file);
-        Datensatz.Clear();
-        if (!IndexInRange(file, index)) return;
-        const TfcRecPos& pos = file.Positions[index];
-        if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
-        std::string_view bytes;
-        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
-        Datensatz.ParseCsv(bytes);
-    } catch (const std::exception& e) {
-        ErrorText = e.what();
-    }
+    ReadAtPosition(file, index, &BuildCsvPositions, &TVLDatensatz::ParseCsv);
 }
 
 void TVelorandLoader::ReadXml(TfcSourceFile& file, int index) {
+    ReadAtPosition(file, index, &BuildXmlPositions, &TVLDatensatz::ParseXml);
+}
+
+void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buildPositions)(TfcSourceFile&),
+                                     void (TVLDatensatz::*parse)(std::string_view)) {
     try {
-        BuildXmlPositions(file);
+        buildPositions(file);
         Datensatz.Clear();
         if (!IndexInRange(file, index)) return;
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
         std::string_view bytes;
         if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
-        Datensatz.ParseXml(bytes);
+        (Datensatz.*parse)(bytes);
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }

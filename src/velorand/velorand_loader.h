@@ -70,6 +70,10 @@ private:
     // that a scan costs one system call per block instead of one per record.
     bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
     bool IndexInRange(TfcSourceFile& file, int index);
+    // Reads and parses record `index` of a file whose record positions are scanned (delimited,
+    // XML); errors become ErrorText.
+    void ReadAtPosition(TfcSourceFile& file, int index, void (*buildPositions)(TfcSourceFile&),
+                        void (TVLDatensatz::*parse)(std::string_view));
     // Forgets the read-ahead block (the files may have changed since it was read).
     void DropReadAhead();
 
