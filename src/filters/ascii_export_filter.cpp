@@ -8,6 +8,7 @@
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/text_utils.h"
+#include "common/word_scan.h"
 #include "fields/data_field_def.h"
 #include "filters/filter_texts.h"
 #include "filters/option_text.h"
@@ -32,20 +33,9 @@ void AppendFitted(std::string& line, const std::string& value, int size) {
     }
 }
 
-// Eight bytes at a time: the scans below look at whole words and only then at single bytes.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-std::uint64_t Load8(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-bool HasByte(std::uint64_t word, unsigned char byte) {
-    const std::uint64_t x = word ^ (kOnes * byte);
-    return ((x - kOnes) & ~x & kHighBits) != 0;
-}
+using wordscan::HasByte;
+using wordscan::kHighBits;
+using wordscan::Load8;
 
 // True when the value carries a line break or an encoded pair (U+008D starts every pair).
 bool NeedsPreparing(const std::string& value) {

@@ -8,6 +8,7 @@
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
+#include "common/word_scan.h"
 #include "common/xml_document.h"
 #include "velorand/vl_texts.h"
 
@@ -24,29 +25,14 @@ constexpr std::string_view kXmlRecordTail = "</vl-record>";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
-constexpr std::uint64_t kEightHighBits = 0x8080808080808080ULL;
-
-std::uint64_t EightBytes(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
+using wordscan::IsAscii;
 
 std::string_view Trim(std::string_view s) {
     // Fixed-width fields are mostly padding: whole runs of eight blanks go at once.
-    while (s.size() >= 8 && EightBytes(s.data() + s.size() - 8) == kEightBlanks) s.remove_suffix(8);
+    while (s.size() >= 8 && wordscan::Load8(s.data() + s.size() - 8) == wordscan::kBlanks) s.remove_suffix(8);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     return s;
-}
-
-bool IsAscii(std::string_view s) {
-    std::size_t i = 0;
-    std::uint64_t high = 0;
-    for (; i + 8 <= s.size(); i += 8) high |= EightBytes(s.data() + i);
-    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
-    return (high & kEightHighBits) == 0;
 }
 
 // Stores delivery bytes (Windows-1252) as UTF-8, reusing the string's buffer for plain ASCII.
