@@ -12,25 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "support/test_folder.h"
+
 namespace vk::test {
 
-class TempDir {
+// A private temporary folder, removed afterwards; its path as text, for shell commands.
+class TempDir : public testsupport::TestFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vk-excel-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : TestFolder("vk-excel") {}
+    std::string File(const std::string& name) const { return (TestFolder::Path() / name).string(); }
+    std::string Path() const { return TestFolder::Path().string(); }
 };
 
 // Runs a shell command; returns its standard output and sets `status` to its exit status.

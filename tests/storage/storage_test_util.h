@@ -11,25 +11,15 @@
 #include <iterator>
 #include <string>
 
+#include "support/test_folder.h"
+
 namespace vk::test {
 
-class TempDir {
+// A private temporary folder, removed afterwards.
+class TempDir : public testsupport::TestFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vk-storage-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : TestFolder("vk-storage") {}
+    std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
 inline std::string ReadBytes(const std::string& path) {
