@@ -5,6 +5,7 @@
 
 #include "common/exception.h"
 #include "common/utf8.h"
+#include "common/word_scan.h"
 
 namespace vk {
 namespace {
@@ -212,7 +213,16 @@ std::string LowerCase(std::string_view text) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+    if (a.size() != b.size()) return false;
+    // Plain ASCII compares letter by letter without building the upper-case copies.
+    if (wordscan::IsAscii(a) && wordscan::IsAscii(b)) {
+        const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (upper(a[i]) != upper(b[i])) return false;
+        }
+        return true;
+    }
+    return UpperCase(a) == UpperCase(b);
 }
 
 std::string UpperCaseSS(std::string_view text) {

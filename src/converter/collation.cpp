@@ -1,6 +1,8 @@
 #include "converter/collation.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "common/utf8.h"
 
@@ -112,11 +114,26 @@ int CompareLevel(std::string_view a, std::string_view b, int level) {
     }
 }
 
+// Equal characters weigh equally on every level, so a common beginning decides nothing. It is
+// skipped up to the last ASCII byte in it: a character never spans an ASCII byte, so both texts
+// are decoded from there exactly as from their start.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t same = 0;
+    while (same + 8 <= shorter && std::memcmp(a.data() + same, b.data() + same, 8) == 0) same += 8;
+    while (same < shorter && a[same] == b[same]) ++same;
+    while (same > 0 && static_cast<unsigned char>(a[same - 1]) >= 0x80) --same;
+    return same;
+}
+
 }  // namespace
 
 // The order of the collation keys, level by level, without building them: sorting many texts
 // then needs no memory beyond the texts.
 int CompareTextLocale(std::string_view a, std::string_view b) {
+    const std::size_t skip = CommonStart(a, b);
+    a.remove_prefix(skip);
+    b.remove_prefix(skip);
     for (int level = 0; level < 3; ++level) {
         if (const int r = CompareLevel(a, b, level)) return r;
     }

@@ -36,6 +36,18 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
+// Narrows the loader's reads for one pass and widens them again however the pass ends.
+class ScopedReadScope {
+public:
+    ScopedReadScope(TfcSourceLoader& loader, TfcReadScope scope) : loader_(loader) { loader_.ReadScope = scope; }
+    ~ScopedReadScope() { loader_.ReadScope = TfcReadScope::Whole; }
+    ScopedReadScope(const ScopedReadScope&) = delete;
+    ScopedReadScope& operator=(const ScopedReadScope&) = delete;
+
+private:
+    TfcSourceLoader& loader_;
+};
+
 }  // namespace
 
 TfcCustomManager::TfcCustomManager(std::string folder) : Folder(std::move(folder)) {}
@@ -98,6 +110,8 @@ void TfcCustomManager::CalcStatistics() {
 }
 
 void TfcCustomManager::CollectValues(int recordCount) {
+    const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
+    Loader->StartCollecting();
     for (int i = 0; i < recordCount; ++i) {
         Loader->SelectRecord(i);
         if (!Loader->Succeeded()) {
@@ -106,6 +120,7 @@ void TfcCustomManager::CollectValues(int recordCount) {
         }
         for (int j = 0; j < Filters.Count(); ++j) Loader->CollectFilterValue(j, Filters[j].Values);
     }
+    for (int j = 0; j < Filters.Count(); ++j) Loader->FinishCollecting(j, Filters[j].Values);
 }
 
 void TfcCustomManager::ApplySavedSettings() {
@@ -182,6 +197,7 @@ void TfcCustomManager::Run() {
 }
 
 void TfcCustomManager::FilterRecords(int recordCount) {
+    const ScopedReadScope scope(*Loader, TfcReadScope::FiltersAndSort);
     for (int i = 0; i < recordCount; ++i) {
         Loader->SelectRecord(i);
         if (!Loader->Succeeded()) {

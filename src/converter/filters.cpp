@@ -47,14 +47,43 @@ void TfcFilterValue::SetSelected(bool state) {
 
 // ---- TfcFilterValues
 
+namespace {
+
+// Only a text with capitals or non-ASCII letters changes when folded; most values are numbers.
+bool NeedsFolding(std::string_view value) {
+    return std::any_of(value.begin(), value.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+// The folded text of `value`, kept in `storage` when it differs from the value.
+std::string_view Folded(const std::string& value, std::string& storage) {
+    if (!NeedsFolding(value)) return value;
+    storage = LowerCase(value);
+    return storage;
+}
+
+std::uint64_t HashOf(std::string_view folded) { return std::hash<std::string_view>()(folded); }
+
+bool FoldsTo(const std::string& value, std::string_view folded) {
+    return NeedsFolding(value) ? LowerCase(value) == folded : value == folded;
+}
+
+}  // namespace
+
 TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string& description,
                                      std::int32_t n) {
     if (value.empty()) return nullptr;
-    int i = IndexOf(value);
+    std::string storage;
+    const std::string_view folded = Folded(value, storage);
+    const std::uint64_t hash = HashOf(folded);
+    int i = Find(folded, hash);
     if (i < 0) {
+        if ((items_.size() + 1) * 2 > slots_.size()) ResizeSlots(items_.size() + 1);
         items_.push_back(std::make_unique<TfcFilterValue>(this, value, description));
+        items_.back()->hash_ = hash;
         i = Count() - 1;
-        index_.emplace(LowerCase(value), i);
+        InsertSlot(i);
         Dirty = true;
     }
     TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
@@ -63,23 +92,51 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
 }
 
 int TfcFilterValues::IndexOf(const std::string& value) const {
-    // Most values are numbers: only a text with capitals or non-ASCII letters needs folding.
-    const bool folds = std::any_of(value.begin(), value.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
-    });
-    const auto it = folds ? index_.find(LowerCase(value)) : index_.find(std::string_view(value));
-    return it == index_.end() ? -1 : it->second;
+    std::string storage;
+    const std::string_view folded = Folded(value, storage);
+    return Find(folded, HashOf(folded));
+}
+
+int TfcFilterValues::Find(std::string_view folded, std::uint64_t hash) const {
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::int32_t position = slots_[slot];
+        if (position < 0) return -1;
+        const TfcFilterValue& item = *items_[static_cast<std::size_t>(position)];
+        if (item.hash_ == hash && FoldsTo(item.Value, folded)) return position;
+    }
+}
+
+void TfcFilterValues::InsertSlot(int position) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = items_[static_cast<std::size_t>(position)]->hash_ & mask;
+    while (slots_[slot] >= 0) slot = (slot + 1) & mask;
+    slots_[slot] = position;
+}
+
+// Room for `values` values with at most half the slots used.
+void TfcFilterValues::ResizeSlots(std::size_t values) {
+    std::size_t size = 16;
+    while (size < values * 2) size *= 2;
+    if (size <= slots_.size()) return;
+    slots_.assign(size, -1);
+    for (int i = 0; i < Count(); ++i) InsertSlot(i);
+}
+
+void TfcFilterValues::Reserve(int count) {
+    if (count <= 0) return;
+    items_.reserve(static_cast<std::size_t>(count));
+    ResizeSlots(static_cast<std::size_t>(count));
 }
 
 void TfcFilterValues::Rebuild() const {
     if (!Dirty) return;
     selectedIndexes_.clear();
-    selectedIndex_.clear();
     for (int i = 0; i < Count(); ++i) {
-        if (!items_[static_cast<std::size_t>(i)]->Selected()) continue;
-        selectedIndex_.emplace(items_[static_cast<std::size_t>(i)]->Value,
-                               static_cast<int>(selectedIndexes_.size()));
-        selectedIndexes_.push_back(i);
+        const TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
+        item.selectedPosition_ = item.Selected() ? static_cast<int>(selectedIndexes_.size()) : -1;
+        if (item.Selected()) selectedIndexes_.push_back(i);
     }
     const_cast<TfcFilterValues*>(this)->Dirty = false;
 }
@@ -91,8 +148,11 @@ const std::vector<int>& TfcFilterValues::SelectedIndexes() const {
 
 int TfcFilterValues::IndexOfSelected(const std::string& value) const {
     Rebuild();
-    const auto it = selectedIndex_.find(value);
-    return it == selectedIndex_.end() ? -1 : it->second;
+    // Values differ ignoring letter case, so the case-sensitive match can only be this one.
+    const int i = IndexOf(value);
+    if (i < 0) return -1;
+    const TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
+    return item.Value == value ? item.selectedPosition_ : -1;
 }
 
 int TfcFilterValues::SelectedCount() const { return static_cast<int>(SelectedIndexes().size()); }
@@ -119,13 +179,13 @@ void TfcFilterValues::Assign(const TfcFilterValues& other) {
 
 void TfcFilterValues::Clear() {
     items_.clear();
-    index_.clear();
+    slots_.clear();
     Dirty = true;
 }
 
 void TfcFilterValues::Reindex() {
-    index_.clear();
-    for (int i = 0; i < Count(); ++i) index_.emplace(LowerCase(items_[static_cast<std::size_t>(i)]->Value), i);
+    std::fill(slots_.begin(), slots_.end(), -1);
+    for (int i = 0; i < Count(); ++i) InsertSlot(i);
     Dirty = true;
 }
 

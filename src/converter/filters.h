@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/exception.h"
@@ -42,6 +41,8 @@ private:
     friend class TfcFilterValues;
     TfcFilterValues* owner_;
     bool selected_ = true;
+    std::uint64_t hash_ = 0;              // of the value ignoring letter case
+    mutable int selectedPosition_ = -1;   // among the selected values, -1 when not selected
 };
 
 class TfcFilterValues {
@@ -54,6 +55,7 @@ public:
     // or a new selected one with Count 0, gets its Count raised by n.
     TfcFilterValue* Add(const std::string& value, const std::string& description, std::int32_t n);
     int IndexOf(const std::string& value) const;          // ignoring letter case, -1 if none
+    void Reserve(int count);                              // room for `count` values
     // Position among the selected values of the one equal to `value` (case-sensitive), -1 if none.
     int IndexOfSelected(const std::string& value) const;
     int SelectedCount() const;
@@ -79,16 +81,17 @@ private:
     void Rebuild() const;
     void Reindex();
     void SortNumeric();  // Sort with CompareNumeric
+    // The position of the value whose folded text is `folded`, -1 if none.
+    int Find(std::string_view folded, std::uint64_t hash) const;
+    void InsertSlot(int position);
+    void ResizeSlots(std::size_t values);
 
     std::vector<std::unique_ptr<TfcFilterValue>> items_;
-    // Lookups by string_view, so that a value needing no case folding is found without a copy.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>> index_;  // folded value -> position
+    // Positions by folded value, open addressing (-1 marks a free slot): adding a value allocates
+    // nothing beyond the value itself, and a sort renumbers without allocating. Statistics of a
+    // large delivery fill tens of thousands of values.
+    std::vector<std::int32_t> slots_;
     mutable std::vector<int> selectedIndexes_;
-    mutable std::unordered_map<std::string, int> selectedIndex_;  // value -> selected position
 };
 
 class TfcCustomFilter {

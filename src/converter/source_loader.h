@@ -11,6 +11,11 @@ namespace vk {
 class TfcFilterValues;
 class TfcSortFields;
 
+// What the following reads need of a record. The statistics look at the filter values only, the
+// filter pass also at the sort keys; a loader may leave every other field empty then, but runs
+// every check that can fail a record, so that each scope finds the same bad records.
+enum class TfcReadScope { Whole, Filters, FiltersAndSort };
+
 class TfcSourceLoader {
 public:
     TfcSourceLoader();
@@ -27,8 +32,13 @@ public:
     // Makes record `index` (from 0) of the open file the current record; failure through
     // ErrorText. Base: nothing.
     virtual void ReadRecord(TfcSourceFile& file, int index);
-    // Adds the current record's value of filter `filterIndex` to `values` (Add with n = 1).
+    // Adds the current record's value of filter `filterIndex` to `values` (Add with n = 1). A
+    // loader may instead count in its own way and hand the counts to `values` in
+    // FinishCollecting; the statistics call StartCollecting before the first record and
+    // FinishCollecting for every filter after the last.
     virtual void CollectFilterValue(int filterIndex, TfcFilterValues& values) = 0;
+    virtual void StartCollecting() {}
+    virtual void FinishCollecting(int /*filterIndex*/, TfcFilterValues& /*values*/) {}
     // Is the current record's value of filter `filterIndex` among the selected `values`?
     virtual bool MatchesFilter(int filterIndex, const TfcFilterValues& values) = 0;
     // The current record's sort key for the criteria in `sortFields`, in their order.
@@ -50,6 +60,7 @@ public:
     bool Succeeded() const { return ErrorText.empty(); }
 
     std::string ErrorText;
+    TfcReadScope ReadScope = TfcReadScope::Whole;
     int CurrentFile = -1;
     TfcSourceFiles Files;
 };

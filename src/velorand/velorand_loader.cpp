@@ -30,6 +30,21 @@ constexpr std::size_t kScanChunk = 1 << 20;
 constexpr std::size_t kReadAheadSize = 256 * 1024;
 constexpr std::int64_t kSequentialGap = 4096;
 
+// The fields each read scope fills. The franking date is read in every scope: it is the one
+// field whose reading can fail a record.
+constexpr TVLFieldMask kFilterFields = VLFieldBit(vfAdrMerk) | VLFieldBit(vfVelRndID) | VLFieldBit(vfFrkDat);
+constexpr TVLFieldMask kFilterAndSortFields =
+    kFilterFields | VLFieldBit(vfSdgNr) | VLFieldBit(vfKdInfoDMC) | VLFieldBit(vfUebgID);
+
+TVLFieldMask FieldsOf(TfcReadScope scope) {
+    switch (scope) {
+        case TfcReadScope::Filters: return kFilterFields;
+        case TfcReadScope::FiltersAndSort: return kFilterAndSortFields;
+        case TfcReadScope::Whole: break;
+    }
+    return kVLAllFields;
+}
+
 constexpr int kSortKeyDateWidth = 9;
 constexpr int kSortKeyKdInfoWidth = 51;
 constexpr int kSortKeyUebgIDWidth = 20;
@@ -262,7 +277,12 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index) {
     return false;
 }
 
-void TVelorandLoader::DropReadAhead() { ahead_ = ReadAhead(); }
+void TVelorandLoader::DropReadAhead() {
+    // The block's memory stays for the next run of reads.
+    ahead_.stream = nullptr;
+    ahead_.size = 0;
+    ahead_.lastEnd = -1;
+}
 
 bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length,
                                 std::string_view& bytes) {
@@ -278,16 +298,16 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
     if (!sameStream) DropReadAhead();
     ahead_.stream = stream;
     ahead_.lastEnd = end;
-    const std::int64_t blockEnd = ahead_.offset + static_cast<std::int64_t>(ahead_.data.size());
-    if (!ahead_.data.empty() && offset >= ahead_.offset && end <= blockEnd) {
-        bytes = std::string_view(ahead_.data).substr(static_cast<std::size_t>(offset - ahead_.offset), length);
+    const std::int64_t blockEnd = ahead_.offset + static_cast<std::int64_t>(ahead_.size);
+    if (ahead_.size > 0 && offset >= ahead_.offset && end <= blockEnd) {
+        bytes = std::string_view(ahead_.data.get() + (offset - ahead_.offset), length);
         return true;
     }
     if (inOrder && length <= kReadAheadSize / 4) {
-        ahead_.data.resize(kReadAheadSize);
-        ahead_.data.resize(stream->ReadAt(offset, ahead_.data.data(), kReadAheadSize));
+        if (!ahead_.data) ahead_.data.reset(new char[kReadAheadSize]);
+        ahead_.size = stream->ReadAt(offset, ahead_.data.get(), kReadAheadSize);
         ahead_.offset = offset;
-        bytes = std::string_view(ahead_.data).substr(0, length);
+        bytes = std::string_view(ahead_.data.get(), std::min(length, ahead_.size));
         return bytes.size() == length;
     }
     buffer_.resize(length);
@@ -303,7 +323,7 @@ void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     std::string_view bytes;
     if (!ReadBytes(file, offset, kVLTxtRecordSize, bytes)) return;
     try {
-        Datensatz.ParseTxt(bytes);
+        Datensatz.ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -318,7 +338,7 @@ void TVelorandLoader::ReadXml(TfcSourceFile& file, int index) {
 }
 
 void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buildPositions)(TfcSourceFile&),
-                                     void (TVLDatensatz::*parse)(std::string_view)) {
+                                     void (TVLDatensatz::*parse)(std::string_view, TVLFieldMask)) {
     try {
         buildPositions(file);
         Datensatz.Clear();
@@ -327,7 +347,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
         std::string_view bytes;
         if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
-        (Datensatz.*parse)(bytes);
+        (Datensatz.*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -343,29 +363,31 @@ std::string TVelorandLoader::FilterValue(int filterIndex) const {
     }
 }
 
-void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues& values) {
+void TVelorandLoader::StartCollecting() {
+    for (TIntTally& tally : tallies_) tally.Clear();
+}
+
+void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues&) {
+    // Runs for every record: the number is counted here and becomes a text only once per
+    // distinct value, in FinishCollecting.
+    if (filterIndex == vlFilterAdrMerk) tallies_[vlFilterAdrMerk].Add(Datensatz.Schicksaal.AdrMerk);
+    if (filterIndex == vlFilterVelRndID) tallies_[vlFilterVelRndID].Add(Datensatz.Matrixcode.VelRndID);
+}
+
+void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values) {
     if (filterIndex != vlFilterAdrMerk && filterIndex != vlFilterVelRndID) return;
-    const std::int64_t number = filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.AdrMerk : Datensatz.Matrixcode.VelRndID;
-    auto& hints = valueHints_[filterIndex];
-    const auto hint = hints.find(number);
-    if (hint != hints.end() && hint->second < values.Count()) {
-        // Runs for every record: the hinted value is checked against the text written on the
-        // stack, not against a new string.
-        char text[24];
-        const std::string_view value = ZeroPaddedText(number, filterIndex == vlFilterAdrMerk ? 2 : 1, text);
-        if (values[hint->second].Value == value) {
-            values[hint->second].Count += 1;
-            return;
+    TIntTally& tally = tallies_[filterIndex];
+    values.Reserve(values.Count() + static_cast<int>(tally.Entries().size()));
+    TVLSchicksaal fate;  // the description of an address attribute depends on its number alone
+    for (const TIntTally::Entry& entry : tally.Entries()) {
+        std::string description;
+        if (filterIndex == vlFilterAdrMerk) {
+            fate.AdrMerk = static_cast<std::int32_t>(entry.Value);
+            description = fate.GetAdrMerkText();
         }
+        values.Add(VLZeroPadded(entry.Value, filterIndex == vlFilterAdrMerk ? 2 : 1), description, entry.Count);
     }
-    const std::string value = FilterValue(filterIndex);
-    // The description is looked up only for a value without hint (nearly always a new one).
-    const std::string description =
-        filterIndex == vlFilterAdrMerk ? Datensatz.Schicksaal.GetAdrMerkText() : std::string();
-    const int before = values.Count();
-    values.Add(value, description, 1);
-    const int i = values.Count() > before ? values.Count() - 1 : values.IndexOf(value);
-    hints[number] = i;
+    tally.Clear();
 }
 
 bool TVelorandLoader::MatchesFilter(int filterIndex, const TfcFilterValues& values) {

@@ -3,10 +3,11 @@
 // (".txt"), delimited (".csv") and XML (".xml") files, and answers the filter and sort questions
 // of the conversion framework from the record read last.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "common/int_tally.h"
 #include "converter/source_loader.h"
 #include "velorand/vl_datensatz.h"
 
@@ -49,7 +50,9 @@ public:
     bool CheckFile(TfcSourceFile& file, std::string& message) override;
     int GetRecordCount(TfcSourceFile& file) override;
     void ReadRecord(TfcSourceFile& file, int index) override;
+    void StartCollecting() override;
     void CollectFilterValue(int filterIndex, TfcFilterValues& values) override;
+    void FinishCollecting(int filterIndex, TfcFilterValues& values) override;
     bool MatchesFilter(int filterIndex, const TfcFilterValues& values) override;
     void BuildSortKey(const TfcSortFields& sortFields, std::string& key) override;
 
@@ -73,18 +76,18 @@ private:
     // Reads and parses record `index` of a file whose record positions are scanned (delimited,
     // XML); errors become ErrorText.
     void ReadAtPosition(TfcSourceFile& file, int index, void (*buildPositions)(TfcSourceFile&),
-                        void (TVLDatensatz::*parse)(std::string_view));
+                        void (TVLDatensatz::*parse)(std::string_view, TVLFieldMask));
     // Forgets the read-ahead block (the files may have changed since it was read).
     void DropReadAhead();
 
     std::string buffer_;  // a record read on its own
-    // Per filter: the position in its value list where a value was last found. Only a hint: it is
-    // checked against the list before use, so a list that was sorted or refilled costs one lookup.
-    std::unordered_map<std::int64_t, int> valueHints_[2];
+    // Per filter: the counts of the statistics pass.
+    TIntTally tallies_[2];
     struct ReadAhead {
         const TfcReadStream* stream = nullptr;  // the stream the block and lastEnd belong to
         std::int64_t offset = 0;                // file offset of data[0]
-        std::string data;
+        std::unique_ptr<char[]> data;           // kReadAheadSize bytes once used
+        std::size_t size = 0;                   // bytes of data read
         std::int64_t lastEnd = -1;              // end of the previous read
     } ahead_;
 };

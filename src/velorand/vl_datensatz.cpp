@@ -1,12 +1,14 @@
 #include "velorand/vl_datensatz.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 
 #include "common/codepage.h"
 #include "common/date_time.h"
+#include "common/field_split.h"
 #include "common/format.h"
 #include "common/word_scan.h"
 #include "common/xml_document.h"
@@ -254,47 +256,35 @@ void TVLDatensatz::SetField(int index, std::string_view bytes, bool utf8) {
     }
 }
 
-void TVLDatensatz::ParseTxt(std::string_view record) {
+void TVLDatensatz::ParseTxt(std::string_view record, TVLFieldMask fields) {
     Clear();
     if (record.size() != kVLTxtRecordSize) RaiseUnknownFormat();
     // Nearly every record is plain ASCII: one test of the whole record spares the per-field tests.
-    const bool ascii = IsAscii(record);  // ASCII is UTF-8 already
-    for (int i = 0; i <= kVLFieldCount; ++i) {
+    const bool ascii = fields == kVLAllFields && IsAscii(record);  // ASCII is UTF-8 already
+    for (TVLFieldMask rest = fields & kVLAllFields; rest != 0; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
         const TVLFieldInfo& f = VLFields[static_cast<std::size_t>(i)];
         SetField(i, Trim(record.substr(static_cast<std::size_t>(f.Start - 1), static_cast<std::size_t>(f.Len))), ascii);
     }
 }
 
-void TVLDatensatz::ParseCsv(std::string_view line) {
+void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
     Clear();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     // Room for the 56 fields only: a line with more separators is rejected without reading on.
-    std::array<std::string_view, kVLFieldCount> fields;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == kVLCsvSeparator && !quoted) {
-            if (count + 1 >= fields.size()) RaiseUnknownFormat();
-            fields[count++] = line.substr(start, i - start);
-            start = i + 1;
-        }
-    }
-    if (count + 1 != fields.size()) RaiseUnknownFormat();
-    fields[count] = line.substr(start);
-    const bool ascii = IsAscii(line);  // ASCII is UTF-8 already
-    for (int i = 0; i < kVLFieldCount; ++i) {
-        const std::string_view field = fields[static_cast<std::size_t>(i)];
+    std::array<std::string_view, kVLFieldCount> values;
+    if (SplitQuotedFields(line, kVLCsvSeparator, '"', values) != values.size()) RaiseUnknownFormat();
+    const bool ascii = fields == kVLAllFields && IsAscii(line);  // ASCII is UTF-8 already
+    for (TVLFieldMask rest = fields & (VLFieldBit(kVLFieldCount) - 1); rest != 0; rest &= rest - 1) {
+        const int i = std::countr_zero(rest);
+        const std::string_view field = values[static_cast<std::size_t>(i)];
         std::string_view value = field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string_view();
         if (value == "\"\"") value = {};
         SetField(i, value, ascii);
     }
 }
 
-void TVLDatensatz::ParseXml(std::string_view text) {
+void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     Clear();
     std::string document;
     document.reserve(kXmlRecordHead.size() + text.size() + kXmlRecordTail.size());
@@ -312,7 +302,7 @@ void TVLDatensatz::ParseXml(std::string_view text) {
         const int index = FieldIndexOfKey(child.ElementName);
         if (index < 0 || seen[static_cast<std::size_t>(index)]) continue;  // first match counts
         seen[static_cast<std::size_t>(index)] = true;
-        SetField(index, Trim(child.Text), true);
+        if (fields & VLFieldBit(index)) SetField(index, Trim(child.Text), true);
     }
 }
 

@@ -16,6 +16,12 @@ namespace vk {
 // Raised when a record cannot be read; the loader turns the message into its ErrorText.
 VK_DECLARE_ERROR(EVLDatensatzError, Exception);
 
+// A set of fields (bit i = field number i, TVLField). Parsers fill only the fields of the set and
+// leave the others empty; the checks that can fail a record run whatever the set.
+using TVLFieldMask = std::uint64_t;
+constexpr TVLFieldMask VLFieldBit(int field) { return TVLFieldMask{1} << field; }
+inline constexpr TVLFieldMask kVLAllFields = (TVLFieldMask{1} << (kVLFieldCount + 1)) - 1;
+
 class TVLHeader {
 public:
     std::string UebgID;
@@ -147,13 +153,13 @@ public:
 
     // One record line of the delimited format, without its line end (a trailing CR/LF is
     // ignored). Raises EVLDatensatzError "Unbekanntes Format." unless it holds exactly 56 fields.
-    void ParseCsv(std::string_view line);
+    void ParseCsv(std::string_view line, TVLFieldMask fields = kVLAllFields);
     // One record of the fixed-width format: exactly kVLTxtRecordSize bytes, else
     // "Unbekanntes Format.".
-    void ParseTxt(std::string_view record);
+    void ParseTxt(std::string_view record, TVLFieldMask fields = kVLAllFields);
     // The bytes of one "pos" block of the XML format. Never raises for XML errors: with other
     // than exactly one top-level element the record stays empty.
-    void ParseXml(std::string_view text);
+    void ParseXml(std::string_view text, TVLFieldMask fields = kVLAllFields);
 
     // Field by number (TVLField, 0..kVLFieldCount; kVLFieldCount is the reserve field).
     TVLFieldRef Field(int index);

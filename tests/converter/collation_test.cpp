@@ -24,9 +24,14 @@ TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
         for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
         texts.push_back(text);
     }
-    for (const std::string& a : texts) {
-        for (const std::string& b : texts) {
-            ASSERT_EQ(CompareTextLocale(a, b), Sign(CollationKey(a).compare(CollationKey(b)))) << a << " | " << b;
+    // A long common beginning (ending inside a two-byte character for the invalid pieces) must
+    // decide nothing.
+    for (const std::string prefix : {"", "Müllerstraße 0000", "0000000\xC3"}) {
+        for (const std::string& a : texts) {
+            for (const std::string& b : texts) {
+                const std::string pa = prefix + a, pb = prefix + b;
+                ASSERT_EQ(CompareTextLocale(pa, pb), Sign(CollationKey(pa).compare(CollationKey(pb)))) << pa << " | " << pb;
+            }
         }
     }
 }

@@ -216,16 +216,20 @@ TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
 // ---- Filter values and sort keys
 
 TEST_F(VelorandTest, AddressAttributeIsTwoDigitsAndMatchesThatText) {
-    TfcSourceFile file(Write("a.txt", TxtFile({Record(0, "5", "42"), Record(1, "10", "7")})), true);
+    TfcSourceFile file(Write("a.txt", TxtFile({Record(0, "5", "42"), Record(1, "10", "7"), Record(2, "5", "7")})), true);
     TfcFilterValues adr, ids;
-    for (int i = 0; i < 2; ++i) {
+    Loader().StartCollecting();
+    for (int i = 0; i < 3; ++i) {
         Loader().ReadRecord(file, i);
         Loader().CollectFilterValue(vlFilterAdrMerk, adr);
         Loader().CollectFilterValue(vlFilterVelRndID, ids);
         Loader().CollectFilterValue(2, ids);  // no such filter: nothing
     }
+    for (int j = 0; j < 3; ++j) Loader().FinishCollecting(j, j == vlFilterAdrMerk ? adr : ids);
     ASSERT_EQ(adr.Count(), 2);
     EXPECT_EQ(adr[0].Value, "05");
+    EXPECT_EQ(adr[0].Count, 2);
+    EXPECT_EQ(adr[1].Value, "10");
     TVLSchicksaal five;
     five.AdrMerk = 5;
     EXPECT_EQ(adr[0].Description, five.GetAdrMerkText());

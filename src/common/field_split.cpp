@@ -1,0 +1,86 @@
+#include "common/field_split.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vk {
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+struct BlockMasks {
+    std::uint64_t quotes;      // bit i: byte i is the quote character
+    std::uint64_t separators;  // bit i: byte i is the separator
+};
+
+BlockMasks MasksOf(const char* block, char separator, char quote) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i s = _mm_set1_epi8(separator);
+    BlockMasks masks{0, 0};
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto shift = static_cast<unsigned>(16 * part);
+        masks.quotes |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, q)))) << shift;
+        masks.separators |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, s)))) << shift;
+    }
+    return masks;
+#else
+    BlockMasks masks{0, 0};
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        masks.quotes |= static_cast<std::uint64_t>(block[i] == quote) << i;
+        masks.separators |= static_cast<std::uint64_t>(block[i] == separator) << i;
+    }
+    return masks;
+#endif
+}
+
+// Bit i of the result is the parity of bits 0..i of `x`: set where an odd number of quotes
+// stands at or before byte i, i.e. inside quotes.
+std::uint64_t PrefixParity(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+}  // namespace
+
+std::size_t SplitQuotedFields(std::string_view line, char separator, char quote,
+                              std::span<std::string_view> fields) {
+    if (fields.empty()) return 1;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    std::uint64_t carry = 0;  // all ones when the previous block ended inside quotes
+    char tail[kBlock];
+    for (std::size_t base = 0; base < line.size(); base += kBlock) {
+        const char* block = line.data() + base;
+        if (line.size() - base < kBlock) {
+            // The last bytes are copied so that the block never reads past the line.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, block, line.size() - base);
+            block = tail;
+        }
+        const BlockMasks masks = MasksOf(block, separator, quote);
+        const std::uint64_t inside = PrefixParity(masks.quotes) ^ carry;
+        carry = static_cast<std::uint64_t>(static_cast<std::int64_t>(inside) >> 63);
+        for (std::uint64_t splits = masks.separators & ~inside; splits != 0; splits &= splits - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(splits));
+            if (count + 1 >= fields.size()) return fields.size() + 1;
+            fields[count++] = line.substr(start, at - start);
+            start = at + 1;
+        }
+    }
+    fields[count++] = line.substr(start);
+    return count;
+}
+
+}  // namespace vk
