@@ -30,11 +30,10 @@ constexpr std::size_t kScanChunk = 1 << 20;
 constexpr std::size_t kReadAheadSize = 256 * 1024;
 constexpr std::int64_t kSequentialGap = 4096;
 
-// The fields each read scope fills. The franking date is read in every scope: it is the one
-// field whose reading can fail a record.
-constexpr TVLFieldMask kFilterFields = VLFieldBit(vfAdrMerk) | VLFieldBit(vfVelRndID) | VLFieldBit(vfFrkDat);
-constexpr TVLFieldMask kFilterAndSortFields =
-    kFilterFields | VLFieldBit(vfSdgNr) | VLFieldBit(vfKdInfoDMC) | VLFieldBit(vfUebgID);
+// The fields each read scope fills (the record parser adds what it must check anyway).
+constexpr TVLFieldMask kFilterFields = VLFieldBit(vfAdrMerk) | VLFieldBit(vfVelRndID);
+constexpr TVLFieldMask kFilterAndSortFields = kFilterFields | VLFieldBit(vfFrkDat) | VLFieldBit(vfSdgNr) |
+                                              VLFieldBit(vfKdInfoDMC) | VLFieldBit(vfUebgID);
 
 TVLFieldMask FieldsOf(TfcReadScope scope) {
     switch (scope) {

@@ -63,6 +63,9 @@ int FieldIndexOfKey(std::string_view name) {
     return -1;
 }
 
+// The franking date is read whatever fields are asked for: reading it can fail the record.
+constexpr TVLFieldMask kVLAlwaysRead = VLFieldBit(vfFrkDat);
+
 [[noreturn]] void RaiseUnknownFormat() { throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat)); }
 
 }  // namespace
@@ -258,6 +261,7 @@ void TVLDatensatz::SetField(int index, std::string_view bytes, bool utf8) {
 
 void TVLDatensatz::ParseTxt(std::string_view record, TVLFieldMask fields) {
     Clear();
+    fields |= kVLAlwaysRead;
     if (record.size() != kVLTxtRecordSize) RaiseUnknownFormat();
     // Nearly every record is plain ASCII: one test of the whole record spares the per-field tests.
     const bool ascii = fields == kVLAllFields && IsAscii(record);  // ASCII is UTF-8 already
@@ -270,6 +274,7 @@ void TVLDatensatz::ParseTxt(std::string_view record, TVLFieldMask fields) {
 
 void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
     Clear();
+    fields |= kVLAlwaysRead;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     // Room for the 56 fields only: a line with more separators is rejected without reading on.
     std::array<std::string_view, kVLFieldCount> values;
@@ -286,6 +291,7 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
 
 void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     Clear();
+    fields |= kVLAlwaysRead;
     std::string document;
     document.reserve(kXmlRecordHead.size() + text.size() + kXmlRecordTail.size());
     document.append(kXmlRecordHead).append(text).append(kXmlRecordTail);

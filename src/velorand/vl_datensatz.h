@@ -17,7 +17,8 @@ namespace vk {
 VK_DECLARE_ERROR(EVLDatensatzError, Exception);
 
 // A set of fields (bit i = field number i, TVLField). Parsers fill only the fields of the set and
-// leave the others empty; the checks that can fail a record run whatever the set.
+// leave the others empty; the checks that can fail a record run whatever the set (the franking
+// date is therefore always read).
 using TVLFieldMask = std::uint64_t;
 constexpr TVLFieldMask VLFieldBit(int field) { return TVLFieldMask{1} << field; }
 inline constexpr TVLFieldMask kVLAllFields = (TVLFieldMask{1} << (kVLFieldCount + 1)) - 1;

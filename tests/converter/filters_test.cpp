@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_utils.h"
 #include "converter/collation.h"
 #include "converter/sort_fields.h"
 #include "converter_fixture.h"
@@ -53,6 +54,27 @@ TEST(FilterValuesTest, SortKeepsLookupsRight) {
     EXPECT_EQ(values.IndexOf("10"), 2);
     EXPECT_EQ(values.IndexOfSelected("100"), 2);
     EXPECT_FALSE(values[2].Selected());
+}
+
+// A delivery can bring a distinct value per record: lookups hold through the table's growth,
+// reserving and sorting.
+TEST(FilterValuesTest, ManyValuesStayFindable) {
+    TfcFilterValues values;
+    values.Reserve(100);
+    for (int i = 3000; i > 0; --i) values.Add((i % 2 ? "Wert" : "wert") + std::to_string(i), "", i % 5 + 1);
+    values.Add("WERT17", "", 10);
+    ASSERT_EQ(values.Count(), 3000);
+    values.Select(values.IndexOf("wert2000"), false);
+    values.Sort(CompareFilterText);
+    for (int i = 1; i <= 3000; ++i) {
+        const std::string exact = (i % 2 ? "Wert" : "wert") + std::to_string(i);
+        const int at = values.IndexOf(LowerCase(exact));
+        ASSERT_GE(at, 0) << exact;
+        EXPECT_EQ(values[at].Value, exact);
+        EXPECT_EQ(values[at].Count, i % 5 + 1 + (i == 17 ? 10 : 0));
+        EXPECT_EQ(values.IndexOfSelected(exact) >= 0, i != 2000) << exact;
+    }
+    EXPECT_EQ(values.SelectedCount(), 2999);
 }
 
 TEST(FilterValuesTest, NumericSortOrdersAsTheComparisonDoes) {

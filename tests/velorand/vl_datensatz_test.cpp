@@ -45,11 +45,11 @@ std::string RecordBytes(VLOutputFormat format, const gen::VLRecordValues& rec, i
     return {};
 }
 
-void Parse(TVLDatensatz& d, VLOutputFormat format, std::string_view bytes) {
+void Parse(TVLDatensatz& d, VLOutputFormat format, std::string_view bytes, TVLFieldMask fields = kVLAllFields) {
     switch (format) {
-        case VLOutputFormat::Txt: d.ParseTxt(bytes); break;
-        case VLOutputFormat::Csv: d.ParseCsv(bytes); break;
-        case VLOutputFormat::Xml: d.ParseXml(bytes); break;
+        case VLOutputFormat::Txt: d.ParseTxt(bytes, fields); break;
+        case VLOutputFormat::Csv: d.ParseCsv(bytes, fields); break;
+        case VLOutputFormat::Xml: d.ParseXml(bytes, fields); break;
     }
 }
 
@@ -200,6 +200,30 @@ TEST(VLDatensatz, CsvFieldCountQuotesAndUntrimmedValues) {
     EXPECT_EQ(d.Original.Na3, "");
     EXPECT_EQ(d.Original.Ort, "Köln");
     EXPECT_EQ(d.Erweiterungen.Reserve, "");
+}
+
+// The filter pass reads a few fields only: those come out as in a whole read, all others stay
+// empty, and a record with an invalid date or a wrong field count fails as in a whole read.
+TEST(VLDatensatz, FieldSetFillsOnlyItsFieldsAndFailsTheSameRecords) {
+    const gen::TVLGenerator generator(99);
+    const TVLFieldMask wanted = VLFieldBit(vfVelRndID) | VLFieldBit(vfKd_Ort);
+    for (VLOutputFormat format : {VLOutputFormat::Txt, VLOutputFormat::Csv, VLOutputFormat::Xml}) {
+        const std::string where(gen::FileExtension(format));
+        gen::VLRecordValues rec = generator.MakeRecord(1, 3);
+        rec.Values[vfKd_Ort] = "Köln";
+        TVLDatensatz whole, part;
+        Parse(whole, format, RecordBytes(format, rec, 0));
+        part.Original.Na1 = "vom vorigen Datensatz";
+        Parse(part, format, RecordBytes(format, rec, 0), wanted);
+        for (int f = 0; f <= kVLFieldCount; ++f) {
+            const bool read = (wanted & VLFieldBit(f)) != 0 || f == vfFrkDat;
+            ExpectField(part, f, read ? rec[f] : std::string(), where + " " + std::to_string(f));
+            if (read) ExpectField(whole, f, rec[f], where);
+        }
+        rec.Values[vfFrkDat] = "2023-02-29";
+        EXPECT_THROW(Parse(part, format, RecordBytes(format, rec, 0), wanted), EVLDatensatzError) << where;
+    }
+    EXPECT_THROW(TVLDatensatz().ParseCsv(CsvLine(57), VLFieldBit(vfVelRndID)), EVLDatensatzError);
 }
 
 TEST(VLDatensatz, FrankingDate) {

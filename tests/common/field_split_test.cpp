@@ -1,0 +1,77 @@
+#include "common/field_split.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/int_tally.h"
+
+namespace vk {
+namespace {
+
+// The byte-by-byte reading the block scan must agree with.
+std::vector<std::string> SplitSlowly(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ';' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+TEST(FieldSplit, AgreesWithTheByteByByteReading) {
+    const std::string longValue(70, 'x');
+    const std::vector<std::string> lines = {
+        "",
+        ";",
+        "\"a\";\"b\"",
+        "\"a;b\";c",                                    // separator inside quotes
+        "\"" + longValue + ";" + longValue + "\";z",    // quotes open across two 64-byte blocks
+        std::string(63, 'a') + ";" + std::string(64, 'b') + ";",  // separators at block ends
+        "\"\"\"\";\"a\"\"b\";x",                        // doubled quotes
+        "\"unclosed;" + std::string(100, 'y') + ";z",   // a quote never closed hides the rest
+        std::string("a\0b;c", 5),                       // a zero byte is an ordinary byte
+    };
+    for (const std::string& line : lines) {
+        const std::vector<std::string> expected = SplitSlowly(line);
+        std::array<std::string_view, 8> fields;
+        ASSERT_EQ(SplitQuotedFields(line, ';', '"', fields), expected.size()) << line;
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(fields[i], expected[i]) << line << " #" << i;
+    }
+}
+
+TEST(FieldSplit, MoreFieldsThanRoomReportsOneMore) {
+    std::array<std::string_view, 3> fields;
+    EXPECT_EQ(SplitQuotedFields("a;b;c", ';', '"', fields), 3u);
+    EXPECT_EQ(SplitQuotedFields("a;b;c;d", ';', '"', fields), 4u);
+    EXPECT_EQ(SplitQuotedFields(std::string(200, ';'), ';', '"', fields), 4u);
+    EXPECT_EQ(fields[0], "");
+}
+
+// Counts survive the table's growth and come out in the order of first occurrence.
+TEST(IntTally, CountsInOrderOfFirstOccurrence) {
+    TIntTally tally;
+    for (int round = 0; round < 3; ++round) {
+        for (std::int64_t v = 5000; v >= -5000; v -= 7) tally.Add(v * 1000003);
+    }
+    tally.Add(INT64_MIN);
+    ASSERT_EQ(tally.Entries().size(), 1430u);
+    EXPECT_EQ(tally.Entries().front().Value, 5000 * 1000003LL);
+    EXPECT_EQ(tally.Entries()[1].Value, 4993 * 1000003LL);
+    EXPECT_EQ(tally.Entries().back().Value, INT64_MIN);
+    EXPECT_EQ(tally.Entries().back().Count, 1);
+    for (std::size_t i = 0; i + 1 < tally.Entries().size(); ++i) EXPECT_EQ(tally.Entries()[i].Count, 3);
+    tally.Clear();
+    tally.Add(1);
+    EXPECT_EQ(tally.Entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vk
