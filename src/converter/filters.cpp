@@ -80,7 +80,7 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
     int i = Find(folded, hash);
     if (i < 0) {
         if ((items_.size() + 1) * 2 > slots_.size()) ResizeSlots(items_.size() + 1);
-        items_.push_back(std::make_unique<TfcFilterValue>(this, value, description));
+        items_.push_back(&storage_.emplace_back(this, value, description));
         items_.back()->hash_ = hash;
         i = Count() - 1;
         InsertSlot(i);
@@ -179,6 +179,7 @@ void TfcFilterValues::Assign(const TfcFilterValues& other) {
 
 void TfcFilterValues::Clear() {
     items_.clear();
+    storage_.clear();
     slots_.clear();
     Dirty = true;
 }
@@ -205,14 +206,11 @@ void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
 void TfcFilterValues::SortNumeric() {
     // The numbers are converted once instead of twice per comparison; the comparisons answer as
     // CompareNumeric does, so the order comes out the same.
-    std::vector<std::pair<std::int64_t, std::unique_ptr<TfcFilterValue>>> keyed;
+    std::vector<std::pair<std::int64_t, TfcFilterValue*>> keyed;
     keyed.reserve(items_.size());
-    for (auto& item : items_) {
-        const std::int64_t key = StrToIntDef(item->Value, 0);
-        keyed.emplace_back(key, std::move(item));
-    }
+    for (TfcFilterValue* item : items_) keyed.emplace_back(StrToIntDef(item->Value, 0), item);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
+    for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = keyed[i].second;
 }
 
 void TfcFilterValues::SaveToPool(TVarPool& pool) const {

@@ -3,6 +3,7 @@
 // chosen set. The values are collected from the sources while the statistics are computed,
 // each with the number of records carrying it; all active filters must accept a record.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,7 +87,9 @@ private:
     void InsertSlot(int position);
     void ResizeSlots(std::size_t values);
 
-    std::vector<std::unique_ptr<TfcFilterValue>> items_;
+    // The values live in chunks (one allocation for many values); items_ gives their order.
+    std::deque<TfcFilterValue> storage_;
+    std::vector<TfcFilterValue*> items_;
     // Positions by folded value, open addressing (-1 marks a free slot): adding a value allocates
     // nothing beyond the value itself, and a sort renumbers without allocating. Statistics of a
     // large delivery fill tens of thousands of values.

@@ -376,7 +376,7 @@ void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues&) {
 void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values) {
     if (filterIndex != vlFilterAdrMerk && filterIndex != vlFilterVelRndID) return;
     TIntTally& tally = tallies_[filterIndex];
-    values.Reserve(values.Count() + static_cast<int>(tally.Entries().size()));
+    values.Reserve(values.Count() + static_cast<int>(tally.Distinct()));
     TVLSchicksaal fate;  // the description of an address attribute depends on its number alone
     for (const TIntTally::Entry& entry : tally.Entries()) {
         std::string description;

@@ -62,12 +62,14 @@ TEST(IntTally, CountsInOrderOfFirstOccurrence) {
         for (std::int64_t v = 5000; v >= -5000; v -= 7) tally.Add(v * 1000003);
     }
     tally.Add(INT64_MIN);
-    ASSERT_EQ(tally.Entries().size(), 1430u);
-    EXPECT_EQ(tally.Entries().front().Value, 5000 * 1000003LL);
-    EXPECT_EQ(tally.Entries()[1].Value, 4993 * 1000003LL);
-    EXPECT_EQ(tally.Entries().back().Value, INT64_MIN);
-    EXPECT_EQ(tally.Entries().back().Count, 1);
-    for (std::size_t i = 0; i + 1 < tally.Entries().size(); ++i) EXPECT_EQ(tally.Entries()[i].Count, 3);
+    const std::vector<TIntTally::Entry> entries = tally.Entries();
+    ASSERT_EQ(entries.size(), 1430u);
+    EXPECT_EQ(tally.Distinct(), 1430u);
+    EXPECT_EQ(entries.front().Value, 5000 * 1000003LL);
+    EXPECT_EQ(entries[1].Value, 4993 * 1000003LL);
+    EXPECT_EQ(entries.back().Value, INT64_MIN);
+    EXPECT_EQ(entries.back().Count, 1);
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) EXPECT_EQ(entries[i].Count, 3);
     tally.Clear();
     tally.Add(1);
     EXPECT_EQ(tally.Entries().size(), 1u);
