@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/utf8.h"
+#include "common/word_scan.h"
 
 namespace vk {
 namespace {
@@ -98,15 +99,25 @@ const CodePageTables& Tables(CodePage cp) {
 constexpr std::size_t kMissingRoom = 16;
 
 template <typename Missing>
-std::string Encode(std::string_view utf8, CodePage cp, Missing missing) {
+void EncodeAppend(std::string& out, std::string_view utf8, CodePage cp, Missing missing) {
     const CodePageTables& target = Tables(cp);
     const CodePageTables& ansi = Tables(CodePage::Windows1252);
     // One output byte per input character at most, except for the rare written-out references;
     // the buffer grows only when such a reference needs the room.
-    std::string out(utf8.size() + kMissingRoom, '\0');
-    std::size_t o = 0;
+    std::size_t o = out.size();
+    out.resize(o + utf8.size() + kMissingRoom);
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // Eight ASCII bytes at a time: they are the same in every code page.
+        if (utf8.size() - pos >= 8) {
+            const std::uint64_t word = wordscan::Load8(utf8.data() + pos);
+            if ((word & wordscan::kHighBits) == 0) {
+                std::memcpy(out.data() + o, &word, 8);
+                o += 8;
+                pos += 8;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(utf8[pos]);
         if (b < 0x80) {
             out[o++] = static_cast<char>(b);
@@ -127,7 +138,6 @@ std::string Encode(std::string_view utf8, CodePage cp, Missing missing) {
         }
     }
     out.resize(o);
-    return out;
 }
 
 }  // namespace
@@ -156,22 +166,34 @@ std::string FromCodePage(std::string_view bytes, CodePage cp) {
     return out;
 }
 
-std::string ToCodePage(std::string_view utf8, CodePage cp, char replacement) {
-    return Encode(utf8, cp, [replacement](char* out, std::size_t o, char32_t) {
-        out[o] = replacement;
+void AppendToCodePage(std::string& out, std::string_view utf8, CodePage cp, char replacement) {
+    EncodeAppend(out, utf8, cp, [replacement](char* data, std::size_t o, char32_t) {
+        data[o] = replacement;
         return o + 1;
     });
 }
 
-std::string ToCodePageXml(std::string_view utf8, CodePage cp) {
-    return Encode(utf8, cp, [](char* out, std::size_t o, char32_t ch) {
-        out[o++] = '&';
-        out[o++] = '#';
-        const auto res = std::to_chars(out + o, out + o + 10, static_cast<unsigned long>(ch));
-        o = static_cast<std::size_t>(res.ptr - out);
-        out[o++] = ';';
+void AppendToCodePageXml(std::string& out, std::string_view utf8, CodePage cp) {
+    EncodeAppend(out, utf8, cp, [](char* data, std::size_t o, char32_t ch) {
+        data[o++] = '&';
+        data[o++] = '#';
+        const auto res = std::to_chars(data + o, data + o + 10, static_cast<unsigned long>(ch));
+        o = static_cast<std::size_t>(res.ptr - data);
+        data[o++] = ';';
         return o;
     });
+}
+
+std::string ToCodePage(std::string_view utf8, CodePage cp, char replacement) {
+    std::string out;
+    AppendToCodePage(out, utf8, cp, replacement);
+    return out;
+}
+
+std::string ToCodePageXml(std::string_view utf8, CodePage cp) {
+    std::string out;
+    AppendToCodePageXml(out, utf8, cp);
+    return out;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

@@ -26,6 +26,12 @@ std::string ToCodePage(std::string_view utf8, CodePage cp, char replacement = '?
 // reference "&#N;" (XML export keeps such characters valid for its declared encoding).
 std::string ToCodePageXml(std::string_view utf8, CodePage cp);
 
+// The same two conversions appended to `out`, whose buffer is reused: the export writers
+// convert every record into one output buffer. The bytes are those of ToCodePage and
+// ToCodePageXml for the same text.
+void AppendToCodePage(std::string& out, std::string_view utf8, CodePage cp, char replacement = '?');
+void AppendToCodePageXml(std::string& out, std::string_view utf8, CodePage cp);
+
 // Character-counting helpers: widths and truncation in the design count characters, not bytes.
 std::size_t Utf8Length(std::string_view utf8);
 std::string Utf8Left(std::string_view utf8, std::size_t characters);   // first N characters
