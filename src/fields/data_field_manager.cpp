@@ -87,6 +87,10 @@ std::string TDataFieldManager::GetFieldValue(const TDataFieldDef& definition) {
     return {};
 }
 
+void TDataFieldManager::GetFieldValue(const TDataFieldDef& definition, std::string& value) {
+    value = GetFieldValue(definition);
+}
+
 bool TDataFieldManager::HasValue(const TDataFieldDef& definition) {
     return !GetValue(definition).empty();
 }
@@ -99,6 +103,13 @@ std::string TDataFieldManager::GetFieldDescription(std::int32_t groupID, std::in
 
 std::string TDataFieldManager::GetValue(const TDataFieldDef& definition) {
     return SampleMode ? GetSampleValue(definition) : GetFieldValue(definition);
+}
+
+void TDataFieldManager::GetValue(const TDataFieldDef& definition, std::string& value) {
+    if (SampleMode)
+        value = GetSampleValue(definition);
+    else
+        GetFieldValue(definition, value);
 }
 
 std::string TDataFieldManager::GetValueByID(std::int32_t groupID, std::int32_t itemID,

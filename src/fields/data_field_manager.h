@@ -54,6 +54,10 @@ public:
     virtual std::string GetLogicalText(int value, const std::string& options) const;
     virtual std::string GetSampleValue(const TDataFieldDef& definition) const;
     virtual std::string GetFieldValue(const TDataFieldDef& definition);
+    // The same into `value`, whose buffer is reused: the export asks for every column of every
+    // record, and a new string per value would cost more than the value itself. The base assigns
+    // the result of the form above, so a manager that overrides only that one still works.
+    virtual void GetFieldValue(const TDataFieldDef& definition, std::string& value);
     virtual void AssignFields(const TDataFieldManager& other) { Defs->Assign(*other.Defs); }
     virtual void ClearFields() { Defs->Clear(); }
     virtual void First() {}
@@ -69,6 +73,8 @@ public:
 
     // GetFieldValue (GetSampleValue while SampleMode is set).
     std::string GetValue(const TDataFieldDef& definition);
+    // GetValue into `value` (its capacity kept between calls).
+    void GetValue(const TDataFieldDef& definition, std::string& value);
     // Value of the definition found by Defs.Find, computed with `options` in place of its own
     // options (restored afterwards in any case). Raises Exception when no definition is found.
     std::string GetValueByID(std::int32_t groupID, std::int32_t itemID, const std::string& name,
@@ -100,6 +106,7 @@ public:
     // RecNo := position; reads the record of that result entry when it is one.
     void SetRecNo(int position) override;
     int GetRecordCount() const override;
+    using TDataFieldManager::GetFieldValue;
     std::string GetFieldValue(const TDataFieldDef& definition) override;
     void First() override { SetRecNo(0); }
     void Next() override;

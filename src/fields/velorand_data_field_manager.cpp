@@ -1,6 +1,8 @@
 #include "fields/velorand_data_field_manager.h"
 
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <string>
 
 #include "exportdef/field_option_editors.h"
@@ -10,7 +12,8 @@ namespace vk {
 
 namespace {
 
-using ValueReader = std::string (*)(const TVLDatensatz&);
+// Writes the value into the caller's string, whose buffer is reused from record to record.
+using ValueReader = void (*)(const TVLDatensatz&, std::string& value);
 
 // Items whose value needs more than the record.
 enum : std::int32_t { kItemFrkDat = 108, kItemQuelle = 158, kItemLfdNr = 159 };
@@ -27,10 +30,15 @@ struct CatalogueEntry {
     const char* description;
 };
 
-std::string Num(std::int32_t value) { return std::to_string(value); }
+// The decimal digits of `number` (as std::to_string writes them) without a new string.
+void AssignNumber(std::string& value, std::int32_t number) {
+    char digits[12];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+    value.assign(digits, result.ptr);
+}
 
-#define VK_TEXT(expr) [](const TVLDatensatz& r) -> std::string { return expr; }
-#define VK_INT(expr) [](const TVLDatensatz& r) -> std::string { return Num(expr); }
+#define VK_TEXT(expr) [](const TVLDatensatz& r, std::string& value) { value = expr; }
+#define VK_INT(expr) [](const TVLDatensatz& r, std::string& value) { AssignNumber(value, expr); }
 
 // The catalogue in the order of Defs.
 const std::array<CatalogueEntry, 66> kCatalogue = {{
@@ -266,22 +274,34 @@ void TVelorandDataFieldManager::GetDefaultFields(TDataFieldDefs& list) {
 }
 
 std::string TVelorandDataFieldManager::GetFieldValue(const TDataFieldDef& definition) {
+    std::string value;
+    GetFieldValue(definition, value);
+    return value;
+}
+
+void TVelorandDataFieldManager::GetFieldValue(const TDataFieldDef& definition, std::string& value) {
     const CatalogueEntry* entry = FindEntry(definition.ItemID);
-    if (!entry) return TfcCustomDataFieldManager::GetFieldValue(definition);
-    if (entry->item == kItemLfdNr) return std::to_string(GetRecordIndex() + 1);
-    if (!source_) return {};
+    if (!entry) {
+        value = TfcCustomDataFieldManager::GetFieldValue(definition);
+        return;
+    }
+    if (entry->item == kItemLfdNr) return AssignNumber(value, GetRecordIndex() + 1);
+    value.clear();
+    if (!source_) return;
     if (entry->item == kItemQuelle) {
         std::string fileName, archiveName;
-        if (!source_->CurrentSourceFile(fileName, archiveName)) return {};
-        return archiveName.empty() ? fileName : BaseName(fileName);
+        if (!source_->CurrentSourceFile(fileName, archiveName)) return;
+        value = archiveName.empty() ? fileName : BaseName(fileName);
+        return;
     }
     const TVLDatensatz& record = source_->CurrentDatensatz();
     if (entry->item == kItemFrkDat) {
-        if (record.Matrixcode.FrkDat <= 0) return {};
+        if (record.Matrixcode.FrkDat <= 0) return;
         DateFormatter.SetOptions(definition.Options);
-        return DateFormatter.FormatDate(record.Matrixcode.FrkDat);
+        value = DateFormatter.FormatDate(record.Matrixcode.FrkDat);
+        return;
     }
-    return entry->value(record);
+    entry->value(record, value);
 }
 
 std::string TVelorandDataFieldManager::GetFieldDescription(std::int32_t groupID,

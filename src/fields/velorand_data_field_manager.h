@@ -42,6 +42,7 @@ public:
 
     // Selected by ItemID alone; items outside the catalogue fall back to the base (filler field).
     std::string GetFieldValue(const TDataFieldDef& definition) override;
+    void GetFieldValue(const TDataFieldDef& definition, std::string& value) override;
     std::string GetFieldDescription(std::int32_t groupID, std::int32_t itemID) const override;
     // `owner` must also implement IVelorandFieldSource to deliver record values. Call once.
     void Initialize(IDataFieldOwner* owner) override;

@@ -180,6 +180,18 @@ TEST(FieldManager, GetValueByIDUsesAndRestoresOptions) {
     }
 }
 
+// A manager that knows only the string form still serves the export's buffer form.
+TEST(FieldManager, BufferFormFallsBackToTheStringForm) {
+    EchoManager m;
+    TDataFieldDef d(1, 2, "x");
+    d.Options = "Wert";
+    std::string buffer = "vorher, und länger als der Wert";
+    m.GetValue(d, buffer);
+    EXPECT_EQ(buffer, "Wert");
+    m.fail = true;
+    EXPECT_THROW(m.GetValue(d, buffer), Exception);
+}
+
 TEST(FieldManager, RegisterFieldAndFillerField) {
     TfcCustomDataFieldManager m(0);
     auto d = m.RegisterField(3, 4, "N", "C", dtAlphanumeric, 12, -1, nullptr, nullptr, -1, 300, "o");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -140,6 +141,36 @@ TEST_F(Catalogue, ValuesOfAParsedRecord) {
     TDataFieldDef filler(8, 230, "Füllfeld");
     filler.Options = "1|;";
     EXPECT_EQ(fields.GetValue(filler), ";");
+}
+
+// The export's form fills one reused buffer: every value replaces whatever the buffer held,
+// an empty value included (record 1 has no franking date).
+TEST_F(Catalogue, BufferFormReplacesTheBufferWithTheSameValue) {
+    std::vector<std::unique_ptr<TDataFieldDef>> extra;
+    extra.push_back(std::make_unique<TDataFieldDef>(2002, 999, "unbekannt"));
+    extra.push_back(std::make_unique<TDataFieldDef>(8, 230, "Füllfeld"));
+    extra.back()->Options = "1|;";
+    std::string buffer;
+    for (const bool sample : {false, true}) {
+        fields.SampleMode = sample;
+        for (fields.First(); !fields.IsEOF(); fields.Next()) {
+            std::vector<const TDataFieldDef*> defs;
+            for (int i = 0; i < fields.FieldCount(); ++i) defs.push_back(fields.Defs->Items(i));
+            for (const auto& d : extra) defs.push_back(d.get());
+            for (const TDataFieldDef* d : defs) {
+                buffer.assign(200, 'x');
+                fields.GetValue(*d, buffer);
+                EXPECT_EQ(buffer, fields.GetValue(*d)) << d->ItemID << " record " << fields.GetRecNo();
+            }
+        }
+    }
+    fields.SampleMode = false;
+    fields.SetRecNo(1);
+    buffer = "alt";
+    fields.GetValue(*fields.Defs->Find(-1, 108, ""), buffer);
+    EXPECT_EQ(buffer, "");
+    fields.GetValue(*fields.Defs->Find(-1, 159, ""), buffer);
+    EXPECT_EQ(buffer, "2");
 }
 
 TEST_F(Catalogue, FrankingDateFollowsItsOptions) {
