@@ -49,30 +49,27 @@ void TAddressList::Notify(int index) {
     }
 }
 
-TAddressList::TValue& TAddressList::Entry(int index) {
-    const auto wanted = static_cast<std::size_t>(index) + 1;
-    if (wanted > count_) {
-        if (wanted > values_.size()) values_.resize(wanted);
-        for (std::size_t i = count_; i < wanted; ++i) {
-            values_[i].text.clear();
-            values_[i].object = nullptr;
-        }
-        count_ = wanted;
+void TAddressList::Grow(std::size_t count) {
+    if (count > values_.size()) values_.resize(count);
+    for (std::size_t i = count_; i < count; ++i) {
+        values_[i].text.clear();
+        values_[i].object = nullptr;
     }
-    return values_[static_cast<std::size_t>(index)];
+    count_ = count;
 }
 
 std::string TAddressList::GetFieldValue(int index) const { return FieldText(index); }
 
-const std::string& TAddressList::FieldText(int index) const {
-    static const std::string empty;
+void TAddressList::RaiseFieldTextError() const {
     if (state_ == alsClosed) {
         throw EAddressListError(kNotInBrowseMode);
     }
-    if (index < 0 || index >= fieldDefs_.Count()) {
-        throw EAddressListError(kInvalidValueIndex);
-    }
-    return static_cast<std::size_t>(index) < count_ ? values_[static_cast<std::size_t>(index)].text : empty;
+    throw EAddressListError(kInvalidValueIndex);
+}
+
+const std::string& TAddressList::EmptyText() {
+    static const std::string empty;
+    return empty;
 }
 
 void* TAddressList::GetFieldObject(int index) const {

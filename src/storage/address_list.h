@@ -49,8 +49,13 @@ public:
 
     // The value of column index; empty when the buffer has fewer entries.
     std::string GetFieldValue(int index) const;
-    // The same value without a copy; valid until the buffer changes.
-    const std::string& FieldText(int index) const;
+    // The same value without a copy; valid until the buffer changes. Inline: the writers read
+    // every column of every record through it.
+    const std::string& FieldText(int index) const {
+        if (state_ == alsClosed || index < 0 || index >= fieldDefs_.Count()) RaiseFieldTextError();
+        const auto i = static_cast<std::size_t>(index);
+        return i < count_ ? values_[i].text : EmptyText();
+    }
     // The object attached to column index (nullptr when none).
     void* GetFieldObject(int index) const;
     void SetFieldObject(int index, void* object);
@@ -68,7 +73,22 @@ private:
         std::string text;
         void* object = nullptr;
     };
-    TValue& Entry(int index);  // appends empty entries up to index
+    // Appends empty entries up to index. Inline for the record loop, which fills the columns
+    // in order: each one is the next entry, kept from an earlier record.
+    TValue& Entry(int index) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i == count_ && i < values_.size()) {
+            values_[i].text.clear();
+            values_[i].object = nullptr;
+            ++count_;
+        } else if (i >= count_) {
+            Grow(i + 1);
+        }
+        return values_[i];
+    }
+    void Grow(std::size_t count);
+    [[noreturn]] void RaiseFieldTextError() const;
+    static const std::string& EmptyText();
     void ResetValues() { count_ = 0; }
     void Notify(int index);
 
