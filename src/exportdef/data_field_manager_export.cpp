@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -180,17 +181,21 @@ bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std
 bool TDataFieldManagerExport::WriteRecords(TExportFilter& filter, TProgressInfo& progress) {
     if (!DataFields) return true;
     TDataFieldManager& data = *DataFields;
-    const int columns = Fields->Count();
+    std::vector<TDataFieldDef*> columns(static_cast<std::size_t>(Fields->Count()));
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = Fields->Items(static_cast<int>(i));
+    // One value buffer for every column of every record: no new string per value.
+    std::string value;
     data.First();
     while (!data.IsEOF()) {
         filter.Append();
         std::exception_ptr valueError;
         try {
             CurrentRecordID = data.GetRecordIndex();
-            for (int i = 0; i < columns; ++i) {
-                TDataFieldDef& def = *Fields->Items(i);
-                filter.SetFieldValue(i, data.GetValue(def));
-                filter.SetFieldObject(i, &def);
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const int column = static_cast<int>(i);
+                data.GetValue(*columns[i], value);
+                filter.SetFieldValue(column, value);
+                filter.SetFieldObject(column, columns[i]);
             }
         } catch (...) {
             valueError = std::current_exception();
