@@ -1,6 +1,6 @@
 #include "filters/ascii_export_filter.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/text_utils.h"
+#include "common/utf8.h"
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
 #include "filters/filter_texts.h"
@@ -23,29 +24,34 @@ constexpr const char* kBrokenBar = "\xC2\xA6";  // "¦" stands for a line break 
 // Appends the value padded with blanks and cut to `size` characters (nothing for a size of 0 or less).
 void AppendFitted(std::string& line, const std::string& value, int size) {
     if (size <= 0) return;
-    const std::size_t wanted = static_cast<std::size_t>(size);
-    const std::size_t length = Utf8Length(value);
-    if (length > wanted) {
-        line += Utf8Left(value, wanted);
+    const auto wanted = static_cast<std::size_t>(size);
+    std::size_t characters = 0;
+    std::size_t end = 0;  // bytes of the characters taken
+    if (wordscan::IsAscii(value)) {
+        characters = end = std::min(value.size(), wanted);
     } else {
-        line += value;
-        line.append(wanted - length, ' ');
+        for (char32_t cp; characters < wanted && end < value.size(); ++characters)
+            end += utf8::Decode(value, end, cp);
     }
+    line.append(value, 0, end);
+    line.append(wanted - characters, ' ');
 }
 
 using wordscan::HasByte;
 using wordscan::kHighBits;
+using wordscan::kOnes;
 using wordscan::Load8;
+
+// True when a byte of `word` is a control character or not ASCII: every line break and every
+// encoded pair starts with such a byte, and most values have none.
+bool HasControlOrHigh(std::uint64_t word) { return (((word - kOnes * 0x20) | word) & kHighBits) != 0; }
 
 // True when the value carries a line break or an encoded pair (U+008D starts every pair).
 bool NeedsPreparing(const std::string& value) {
     const char* data = value.data();
     const std::size_t size = value.size();
     std::size_t pos = 0;
-    for (; pos + 8 <= size; pos += 8) {
-        const std::uint64_t word = Load8(data + pos);
-        if (HasByte(word, '\r') || HasByte(word, '\n') || HasByte(word, 0xC2)) break;
-    }
+    while (pos + 8 <= size && !HasControlOrHigh(Load8(data + pos))) pos += 8;
     for (; pos < size; ++pos) {
         const char c = data[pos];
         if (c == '\r' || c == '\n') return true;
@@ -54,62 +60,23 @@ bool NeedsPreparing(const std::string& value) {
     return false;
 }
 
-// The code page byte of every character U+0080..U+00FF, taken from the general conversion once.
-using Latin1Bytes = std::array<char, 128>;
-
-const Latin1Bytes& Latin1BytesOf(CodePage cp) {
-    static const auto make = [](CodePage page) {
-        Latin1Bytes bytes{};
-        for (unsigned ch = 0x80; ch <= 0xFF; ++ch) {
-            const char utf8[2] = {static_cast<char>(0xC0 | (ch >> 6)), static_cast<char>(0x80 | (ch & 0x3F))};
-            bytes[ch - 0x80] = ToCodePage(std::string_view(utf8, 2), page)[0];
-        }
-        return bytes;
+// True when every byte of the value is printable ASCII and none is `mark` (the first byte of the
+// text that would be escaped; 0 for none). Such a value, most of them, has no line break, no
+// encoded pair, nothing to escape and one byte per character: it is written as it is.
+bool IsPlainAscii(std::string_view value, char mark) {
+    const auto plain = [mark](std::uint64_t word) {
+        return !HasControlOrHigh(word) && !HasByte(word, static_cast<unsigned char>(mark));
     };
-    static const Latin1Bytes ansi = make(CodePage::Windows1252);
-    static const Latin1Bytes dos = make(CodePage::Dos850);
-    return cp == CodePage::Dos850 ? dos : ansi;
-}
-
-// `text` converted to the code page into `out`: plain ASCII and the two-byte Latin-1 characters
-// directly, any other run of non-ASCII bytes through the general conversion (same result).
-void AssignInCodePage(std::string& out, const std::string& text, CodePage cp) {
-    const Latin1Bytes& latin1 = Latin1BytesOf(cp);
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    out.resize(size);  // every character becomes one byte at most
-    std::size_t o = 0;
-    std::size_t pos = 0;
-    while (pos < size) {
-        if (pos + 8 <= size) {
-            const std::uint64_t word = Load8(data + pos);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(out.data() + o, &word, 8);
-                o += 8;
-                pos += 8;
-                continue;
-            }
-        }
-        const auto lead = static_cast<unsigned char>(data[pos]);
-        if (lead < 0x80) {
-            out[o++] = data[pos++];
-            continue;
-        }
-        const auto next = pos + 1 < size ? static_cast<unsigned char>(data[pos + 1]) : 0u;
-        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0u) == 0x80u) {
-            out[o++] = latin1[(((lead & 0x1Fu) << 6) | (next & 0x3Fu)) - 0x80];
-            pos += 2;
-            continue;
-        }
-        // Runs end at an ASCII byte, which no UTF-8 sequence takes: the split changes nothing.
-        const std::size_t run = pos;
-        while (pos < size && static_cast<unsigned char>(data[pos]) >= 0x80) ++pos;
-        const std::string bytes = ToCodePage(std::string_view(data + run, pos - run), cp);
-        if (o + bytes.size() > out.size()) out.resize(o + bytes.size() + (size - pos));
-        std::memcpy(out.data() + o, bytes.data(), bytes.size());
-        o += bytes.size();
+    const std::size_t size = value.size();
+    if (size < 8) {
+        // A short value fills its word up with a byte that is neither special nor the mark.
+        std::uint64_t word = kOnes * static_cast<unsigned char>(mark == ' ' ? '!' : ' ');
+        std::memcpy(&word, value.data(), size);
+        return plain(word);
     }
-    out.resize(o);
+    for (std::size_t pos = 0; pos + 8 <= size; pos += 8)
+        if (!plain(Load8(value.data() + pos))) return false;
+    return plain(Load8(value.data() + size - 8));  // the last bytes, overlapping
 }
 
 }  // namespace
@@ -178,10 +145,7 @@ std::string TASCIIExportFilter::CheckText() const {
     return CheckOptionItems({delimiter_, quote_, lineEnd_});
 }
 
-void TASCIIExportFilter::OpenOutFile() {
-    outFile_.Open();
-    outFile_.Truncate();
-}
+void TASCIIExportFilter::OpenOutFile() { outFile_.Open(); }
 
 void TASCIIExportFilter::Open() {
     TExportFilter::Open();
@@ -196,8 +160,8 @@ void TASCIIExportFilter::Close() {
 
 void TASCIIExportFilter::WriteText(const std::string& text) {
     if (text.empty()) return;
-    AssignInCodePage(encoded_, text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
-    outFile_.Append(encoded_.data(), static_cast<std::int64_t>(encoded_.size()));
+    AppendToCodePage(outFile_.Buffer(), text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
+    outFile_.Commit();
 }
 
 void TASCIIExportFilter::WriteHeaderLine() {
@@ -250,12 +214,17 @@ void TASCIIExportFilter::WriteRecord() {
     escapedDelimiter_ += '\\';
     escapedDelimiter_ += delimiter_;
     doubledQuote_.assign(quote_).append(quote_);
+    const std::string& escaped = quote_.empty() ? delimiter_ : quote_;
+    const char mark = escaped.empty() ? '\0' : escaped[0];
     std::string limited;
+    const bool limitLengths = LimitLengths();
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         if (i > 0) line_ += delimiter_;
-        const std::string* value = &PrepareValue(FieldText(i), prepared_);
+        const std::string& text = FieldText(i);
+        const bool plain = IsPlainAscii(text, mark);
+        const std::string* value = plain ? &text : &PrepareValue(text, prepared_);
         const TFieldDef& def = FieldDefs()[i];
-        if (LimitLengths()) {
+        if (limitLengths) {
             const int length = static_cast<int>(Utf8Length(*value));
             if (length > def.Size()) {
                 HandleTooLong(*value, i, def.Size(), length);
@@ -264,7 +233,7 @@ void TASCIIExportFilter::WriteRecord() {
             }
         }
         if (quote_.empty()) {
-            if (delimiter_.empty())
+            if (delimiter_.empty() || plain)
                 line_ += *value;
             else
                 AppendReplaced(line_, *value, delimiter_, escapedDelimiter_);
@@ -272,7 +241,10 @@ void TASCIIExportFilter::WriteRecord() {
             line_ += *value;
         } else {
             line_ += quote_;
-            AppendReplaced(line_, *value, quote_, doubledQuote_);
+            if (plain)
+                line_ += *value;
+            else
+                AppendReplaced(line_, *value, quote_, doubledQuote_);
             line_ += quote_;
         }
     }
@@ -337,10 +309,11 @@ void TASCIIFixExportFilter::WriteRecord() {
     line_.clear();
     const int last = FieldDefs().Count() - 1;
     for (int i = 0; i <= last; ++i) {
+        const std::string& text = FieldText(i);
         if (raggedLastField_ && i == last)
-            line_ += FieldText(i);
+            line_ += text;
         else
-            AppendFitted(line_, PrepareValue(FieldText(i), prepared_), FieldDefs()[i].Size());
+            AppendFitted(line_, IsPlainAscii(text, '\0') ? text : PrepareValue(text, prepared_), FieldDefs()[i].Size());
     }
     line_ += LineEnd();
     WriteText(line_);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "filters/export_filter.h"
-#include "storage/data_pool.h"
+#include "filters/export_file.h"
 
 namespace vk {
 
@@ -61,7 +61,7 @@ protected:
     static std::string PrepareValue(const std::string& value);
     // The same for the record loop: `value` itself when it needs no change, else `scratch` filled.
     static const std::string& PrepareValue(const std::string& value, std::string& scratch);
-    TDataPool& OutFile() { return outFile_; }
+    TExportFile& OutFile() { return outFile_; }
     // Buffers of the record loop, kept between records.
     std::string line_;
     std::string prepared_;
@@ -74,10 +74,9 @@ private:
     static void AppendReplaced(std::string& line, const std::string& value, const std::string& mark,
                                const std::string& replacement);
 
-    TDataPool outFile_;
+    TExportFile outFile_;
     std::string escapedDelimiter_;
     std::string doubledQuote_;
-    std::string encoded_;
     bool writeHeader_ = true;
     std::string delimiter_;
     std::string quote_;

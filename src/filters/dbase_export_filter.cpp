@@ -34,6 +34,17 @@ char TypeLetter(int dataType) {
     }
 }
 
+// Types whose values are rewritten in their dBase form; all others are text as it is.
+bool IsConverted(int dataType) {
+    switch (dataType) {
+        case dtInteger: case dtFloat: case dtCurrency: case dtDate: case dtDateTime: case dtTime:
+        case dtBoolean:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int TimeTextLength() { return static_cast<int>(Utf8Length(TimeToStr(EncodeTime(23, 59, 59)))); }
 
 int DateTimeTextLength() {
@@ -152,24 +163,23 @@ void TdBaseExportFilter::Open() {
         throw EExportFilterError(Format(filter_texts::kDBaseTooLarge, count, recordLength));
     TExportFilter::Open();
     outFile_.Open();
-    outFile_.Truncate();
     writtenCount_ = 0;
     recordLength_ = static_cast<int>(recordLength);
     headerLength_ = static_cast<int>(headerLength);
     recordBuffer_.assign(static_cast<std::size_t>(recordLength_), ' ');
-    WriteHeader();
+    outFile_.Append(Header());
     WriteFieldDescriptors();
 }
 
 void TdBaseExportFilter::Close() {
-    WriteHeader();
+    outFile_.WriteAt(0, Header());  // now with the record count
     recordBuffer_.clear();
     recordBuffer_.shrink_to_fit();
     TExportFilter::Close();
     outFile_.Close();
 }
 
-void TdBaseExportFilter::WriteHeader() {
+std::string TdBaseExportFilter::Header() const {
     std::string header(kDescriptorSize, '\0');
     int year, month, day;
     DecodeDate(Date(), year, month, day);
@@ -180,7 +190,7 @@ void TdBaseExportFilter::WriteHeader() {
     PutLittleEndian(header, 4, static_cast<std::uint32_t>(writtenCount_), 4);
     PutLittleEndian(header, 8, static_cast<std::uint32_t>(headerLength_), 2);
     PutLittleEndian(header, 10, static_cast<std::uint32_t>(recordLength_), 2);
-    outFile_.Write(header.data(), 0, kDescriptorSize);
+    return header;
 }
 
 void TdBaseExportFilter::WriteFieldDescriptors() {
@@ -198,14 +208,13 @@ void TdBaseExportFilter::WriteFieldDescriptors() {
         descriptor[11] = TypeLetter(def.DataType());
         descriptor[16] = static_cast<char>(def.Size() & 0xFF);
         descriptor[17] = static_cast<char>(def.Decimals() & 0xFF);
-        outFile_.Write(descriptor.data(), kDescriptorSize * (i + 1), kDescriptorSize);
+        outFile_.Append(descriptor);
     }
-    const char terminator = 0x0D;
-    outFile_.Write(&terminator, kDescriptorSize * (count + 1), 1);
+    outFile_.Append("\x0D");
 }
 
 std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) const {
-    const std::string value = GetFieldValue(index);
+    const std::string& value = FieldText(index);
     const FormatSettings& fs = GermanFormatSettings();
     switch (def.DataType()) {
         case dtInteger: {
@@ -254,22 +263,30 @@ void TdBaseExportFilter::WriteRecord() {
     std::size_t position = 1;  // byte 0 is the deletion flag: blank
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const TFieldDef& def = FieldDefs()[i];
-        std::string value;
-        try {
-            value = ConvertValue(i, def);
-        } catch (const EConvertError& error) {
-            HandleConversionError(i, error);
+        const std::string* value = &FieldText(i);  // text columns are written as they are
+        if (IsConverted(def.DataType())) {
+            try {
+                converted_ = ConvertValue(i, def);
+            } catch (const EConvertError& error) {
+                HandleConversionError(i, error);
+                converted_.clear();  // the column stays blank
+            }
+            value = &converted_;
         }
         const std::size_t size = static_cast<std::size_t>(def.Size());
-        std::string bytes = ToCodePage(Utf8Left(value, std::min<std::size_t>(size, 255)), CodePage::Dos850);
-        if (bytes.empty()) bytes.assign(1, ' ');
-        recordBuffer_.replace(position, bytes.size(), bytes);
+        PutText(position, *value, std::min<std::size_t>(size, 255));
         position += size;
     }
-    outFile_.Write(recordBuffer_.data(),
-                   static_cast<std::int64_t>(headerLength_) + static_cast<std::int64_t>(writtenCount_) * recordLength_,
-                   recordLength_);
+    outFile_.Append(recordBuffer_);
     ++writtenCount_;
+}
+
+// The first `characters` characters of `value` in code page 850 over the record at `position`.
+void TdBaseExportFilter::PutText(std::size_t position, std::string_view value, std::size_t characters) {
+    encoded_.clear();
+    AppendToCodePage(encoded_, value.substr(0, utf8::Advance(value, 0, characters)), CodePage::Dos850);
+    if (encoded_.empty()) encoded_.assign(1, ' ');
+    recordBuffer_.replace(position, encoded_.size(), encoded_);
 }
 
 }  // namespace vk

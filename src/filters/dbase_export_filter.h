@@ -3,10 +3,11 @@
 // names of A-Z, 0-9 and "_" (at most 10), numbers right-aligned with "." as decimal point,
 // dates as "yyyymmdd", logical values as "T"/"F".
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filters/export_filter.h"
-#include "storage/data_pool.h"
+#include "filters/export_file.h"
 
 namespace vk {
 
@@ -40,16 +41,21 @@ public:
     int HeaderLength() const { return headerLength_; }
 
 private:
-    void WriteHeader();
+    // The 32 bytes of the table header with the current record count.
+    std::string Header() const;
     void WriteFieldDescriptors();
+    void PutText(std::size_t position, std::string_view value, std::size_t characters);
     // Value i in its dBase form (not yet cut or converted); raises EConvertError.
     std::string ConvertValue(int index, const TFieldDef& def) const;
 
-    TDataPool outFile_;
+    TExportFile outFile_;
     int writtenCount_ = 0;
     int recordLength_ = 0;
     int headerLength_ = 0;
     std::string recordBuffer_;
+    // Buffers of the record loop, kept between records.
+    std::string converted_;
+    std::string encoded_;
 };
 
 }  // namespace vk
