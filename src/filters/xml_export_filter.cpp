@@ -184,7 +184,7 @@ void TXMLExportFilter::Close() {
 void TXMLExportFilter::WriteRecord() {
     writer_->OpenElement(RecordElement);
     for (int i = 0; i < FieldDefs().Count(); ++i) {
-        const std::string value = GetFieldValue(i);
+        const std::string& value = FieldText(i);
         if (SkipEmptyFields && value.empty()) continue;
         writer_->WriteElement(FieldDefs()[i].Name(), value);
     }

@@ -1,5 +1,7 @@
 #include "filters/xml_writer.h"
 
+#include <string_view>
+
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/utf8.h"
@@ -8,25 +10,60 @@
 namespace vk {
 namespace {
 
-// ISO-8859-1 bytes: Latin-1 characters as they are, every other one as "&#N;". Characters
-// beyond U+00FF become references first, so the Windows-1252 conversion below only meets
-// characters that have the same byte in both code pages (or none, then also a reference).
-std::string ToLatin1Xml(const std::string& text) {
+// Appends the ISO-8859-1 bytes of a run of non-ASCII bytes: Latin-1 characters as they are,
+// every other one as "&#N;". Characters beyond U+00FF become references first, so the
+// Windows-1252 conversion below only meets characters that have the same byte in both code
+// pages (or none, then also a reference).
+void AppendLatin1Run(std::string& out, std::string_view run) {
     std::string escaped;
     bool beyondLatin1 = false;
-    for (std::size_t pos = 0; pos < text.size();) {
+    for (std::size_t pos = 0; pos < run.size();) {
         char32_t cp;
-        const std::size_t n = utf8::Decode(text, pos, cp);
+        const std::size_t n = utf8::Decode(run, pos, cp);
         if (cp != utf8::kInvalid && cp > 0xFF) {
-            if (!beyondLatin1) escaped.assign(text, 0, pos);
+            if (!beyondLatin1) escaped.assign(run, 0, pos);
             beyondLatin1 = true;
             escaped += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
         } else if (beyondLatin1) {
-            escaped.append(text, pos, n);
+            escaped.append(run, pos, n);
         }
         pos += n;
     }
-    return ToCodePageXml(beyondLatin1 ? escaped : text, CodePage::Windows1252);
+    AppendToCodePageXml(out, beyondLatin1 ? std::string_view(escaped) : run, CodePage::Windows1252);
+}
+
+// The entity reference of a markup character, nullptr for every other byte.
+const char* MarkupEntity(char c) {
+    switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        default: return nullptr;
+    }
+}
+
+// Appends `text` as ISO-8859-1 bytes, with the markup characters as entity references when
+// `escape` is set. ASCII is copied as it is; the other bytes are converted run by run. A run
+// ends at an ASCII byte, which no UTF-8 sequence takes, so the pieces convert as the whole would.
+void AppendXmlText(std::string& out, std::string_view text, bool escape) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80 &&
+               !(escape && MarkupEntity(text[pos])))
+            ++pos;
+        out.append(text, start, pos - start);
+        if (pos == text.size()) break;
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            out += MarkupEntity(text[pos++]);
+            continue;
+        }
+        const std::size_t runStart = pos;
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
+        AppendLatin1Run(out, text.substr(runStart, pos - runStart));
+    }
 }
 
 }  // namespace
@@ -49,14 +86,11 @@ std::string TXMLWriter::Escape(const std::string& value) {
     std::string out;
     out.reserve(value.size() + 16);
     for (const char c : value) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
+        const char* entity = MarkupEntity(c);
+        if (entity)
+            out += entity;
+        else
+            out += c;
     }
     return out;
 }
@@ -73,6 +107,7 @@ void TXMLWriter::StartDocument(const std::string& rootName, bool writeDeclaratio
     file_ = std::fopen(fileName_.c_str(), "wb");
     if (file_ == nullptr) throw EXMLWriterException(Format(filter_texts::kXmlCannotCreate, fileName_));
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ is the one write buffer
+    buffer_.reserve(kBufferSize + kBufferSize / 4);
     rootName_ = rootName;
     if (writeDeclaration) {
         WriteLine(Declaration);
@@ -104,13 +139,22 @@ void TXMLWriter::CloseElement() {
 
 void TXMLWriter::WriteElement(const std::string& name, const std::string& value) {
     if (value.empty()) {
-        WriteLine("<" + name + "/>");
+        BeginLine();
+        AppendMarkup("<", name, "/>");
+        EndLine();
     } else if (!CompactElements) {
         WriteLine("<" + name + ">");
-        WriteLine(Escape(value));
+        BeginLine();
+        AppendXmlText(buffer_, value, true);
+        EndLine();
         WriteLine("</" + name + ">");
     } else {
-        WriteLine("<" + name + ">" + Escape(value) + "</" + name + ">");
+        // The line of almost every value: written straight into the buffer.
+        BeginLine();
+        AppendMarkup("<", name, ">");
+        AppendXmlText(buffer_, value, true);
+        AppendMarkup("</", name, ">");
+        EndLine();
     }
 }
 
@@ -121,8 +165,23 @@ void TXMLWriter::EndDocument() {
 }
 
 void TXMLWriter::WriteLine(const std::string& line) {
+    BeginLine();
+    AppendXmlText(buffer_, line, false);
+    EndLine();
+}
+
+void TXMLWriter::BeginLine() {
     if (file_ == nullptr) throw EXMLWriterException(filter_texts::kXmlNotOpen);
-    buffer_ += ToLatin1Xml(currentIndent_ + line);
+    AppendXmlText(buffer_, currentIndent_, false);
+}
+
+void TXMLWriter::AppendMarkup(const char* open, const std::string& name, const char* close) {
+    buffer_ += open;
+    AppendXmlText(buffer_, name, false);
+    buffer_ += close;
+}
+
+void TXMLWriter::EndLine() {
     if (LineMode)
         buffer_ += "\r\n";
     else

@@ -48,9 +48,15 @@ public:
     int VersionNumber = 0;
 
 private:
-    static constexpr std::size_t kBufferSize = 2048;
+    // Written when full: an export of hundreds of megabytes in a few hundred system calls.
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
     void WriteLine(const std::string& line);
+    // A line is the indentation, text appended to buffer_, then the line end.
+    void BeginLine();
+    void EndLine();
+    // open + name + close, the name converted as text.
+    void AppendMarkup(const char* open, const std::string& name, const char* close);
     std::string Indentation(std::size_t depth) const;
     void Flush();
     void CloseFile();  // flushes and closes; raises on a write error
