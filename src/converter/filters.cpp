@@ -80,7 +80,7 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
     int i = Find(folded, hash);
     if (i < 0) {
         if ((items_.size() + 1) * 2 > slots_.size()) ResizeSlots(items_.size() + 1);
-        items_.push_back(&storage_.emplace_back(this, value, description));
+        items_.push_back(&NewValue(value, description));
         items_.back()->hash_ = hash;
         i = Count() - 1;
         InsertSlot(i);
@@ -89,6 +89,15 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
     TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
     item.Count += n;
     return &item;
+}
+
+TfcFilterValue& TfcFilterValues::NewValue(const std::string& value, const std::string& description) {
+    constexpr std::size_t kBlockSize = 256;
+    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlockSize);  // never grows beyond: the values do not move
+    }
+    return blocks_.back().emplace_back(this, value, description);
 }
 
 int TfcFilterValues::IndexOf(const std::string& value) const {
@@ -179,7 +188,7 @@ void TfcFilterValues::Assign(const TfcFilterValues& other) {
 
 void TfcFilterValues::Clear() {
     items_.clear();
-    storage_.clear();
+    blocks_.clear();
     slots_.clear();
     Dirty = true;
 }

@@ -3,7 +3,6 @@
 // chosen set. The values are collected from the sources while the statistics are computed,
 // each with the number of records carrying it; all active filters must accept a record.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,8 +86,11 @@ private:
     void InsertSlot(int position);
     void ResizeSlots(std::size_t values);
 
-    // The values live in chunks (one allocation for many values); items_ gives their order.
-    std::deque<TfcFilterValue> storage_;
+    TfcFilterValue& NewValue(const std::string& value, const std::string& description);
+
+    // The values live in blocks (one allocation for many values, addresses that stay); items_
+    // gives their order.
+    std::vector<std::vector<TfcFilterValue>> blocks_;
     std::vector<TfcFilterValue*> items_;
     // Positions by folded value, open addressing (-1 marks a free slot): adding a value allocates
     // nothing beyond the value itself, and a sort renumbers without allocating. Statistics of a

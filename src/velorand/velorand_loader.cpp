@@ -381,7 +381,7 @@ void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values)
     for (const TIntTally::Entry& entry : tally.Entries()) {
         std::string description;
         if (filterIndex == vlFilterAdrMerk) {
-            fate.AdrMerk = static_cast<std::int32_t>(entry.Value);
+            fate.AdrMerk = entry.Value;
             description = fate.GetAdrMerkText();
         }
         values.Add(VLZeroPadded(entry.Value, filterIndex == vlFilterAdrMerk ? 2 : 1), description, entry.Count);

@@ -59,15 +59,15 @@ TEST(FieldSplit, MoreFieldsThanRoomReportsOneMore) {
 TEST(IntTally, CountsInOrderOfFirstOccurrence) {
     TIntTally tally;
     for (int round = 0; round < 3; ++round) {
-        for (std::int64_t v = 5000; v >= -5000; v -= 7) tally.Add(v * 1000003);
+        for (std::int32_t v = 5000; v >= -5000; v -= 7) tally.Add(v * 400009);
     }
-    tally.Add(INT64_MIN);
+    tally.Add(INT32_MIN);
     const std::vector<TIntTally::Entry> entries = tally.Entries();
     ASSERT_EQ(entries.size(), 1430u);
     EXPECT_EQ(tally.Distinct(), 1430u);
-    EXPECT_EQ(entries.front().Value, 5000 * 1000003LL);
-    EXPECT_EQ(entries[1].Value, 4993 * 1000003LL);
-    EXPECT_EQ(entries.back().Value, INT64_MIN);
+    EXPECT_EQ(entries.front().Value, 5000 * 400009);
+    EXPECT_EQ(entries[1].Value, 4993 * 400009);
+    EXPECT_EQ(entries.back().Value, INT32_MIN);
     EXPECT_EQ(entries.back().Count, 1);
     for (std::size_t i = 0; i + 1 < entries.size(); ++i) EXPECT_EQ(entries[i].Count, 3);
     tally.Clear();
