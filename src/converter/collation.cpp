@@ -1,6 +1,7 @@
 #include "converter/collation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -139,6 +140,38 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
     }
     const int r = a.compare(b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+TSortPrefix SortPrefixOf(std::string_view key) {
+    TSortPrefix prefix;
+    std::uint8_t bytes[16] = {};
+    const std::size_t n = std::min<std::size_t>(key.size(), sizeof bytes);
+    std::memcpy(bytes, key.data(), n);
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix.High = (prefix.High << 8) | bytes[i];
+        prefix.Low = (prefix.Low << 8) | bytes[8 + i];
+    }
+    while (prefix.Plain < n && (bytes[prefix.Plain] == ' ' || (bytes[prefix.Plain] >= '0' && bytes[prefix.Plain] <= '9')))
+        ++prefix.Plain;
+    return prefix;
+}
+
+int ComparePrefixes(const TSortPrefix& a, const TSortPrefix& b) {
+    // Blanks sort before digits and digits in their byte order; the first differing byte decides
+    // when both keys have a blank or digit there.
+    std::size_t differs;
+    std::uint64_t x, y;
+    if (a.High != b.High) {
+        x = a.High, y = b.High;
+        differs = static_cast<std::size_t>(std::countl_zero(x ^ y) / 8);
+    } else if (a.Low != b.Low) {
+        x = a.Low, y = b.Low;
+        differs = 8 + static_cast<std::size_t>(std::countl_zero(x ^ y) / 8);
+    } else {
+        return 0;
+    }
+    if (differs >= a.Plain || differs >= b.Plain) return 0;
+    return x < y ? -1 : 1;
 }
 
 }  // namespace vk

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 
 #include "common/format.h"
 #include "common/regional.h"
@@ -226,16 +225,24 @@ bool TfcCustomManager::Accepts() {
 
 void TfcCustomManager::SortResults() {
     // The keys are compared in place: collation keys built in advance would take about eleven
-    // bytes per key character for every result. The sort context lives in the comparison itself.
-    std::vector<std::size_t> order(Results.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // bytes per key character for every result. Each result's key prefix travels with it, so
+    // that most comparisons decide without reaching the key. The sort context lives in the
+    // comparison itself.
+    struct Entry {
+        TSortPrefix prefix;
+        std::size_t result;
+    };
+    std::vector<Entry> order;
+    order.reserve(Results.size());
+    for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({SortPrefixOf(Results[i].SortKey), i});
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
         if (!ProgressStep()) throw EUserAbort(fc_texts::kUserAbort);
-        return CompareTextLocale(Results[a].SortKey, Results[b].SortKey) < 0;
+        if (const int byPrefix = ComparePrefixes(a.prefix, b.prefix)) return byPrefix < 0;
+        return CompareTextLocale(Results[a.result].SortKey, Results[b.result].SortKey) < 0;
     });
     TfcResultList sorted;
     sorted.reserve(Results.size());
-    for (std::size_t i : order) sorted.push_back(std::move(Results[i]));
+    for (const Entry& entry : order) sorted.push_back(std::move(Results[entry.result]));
     Results = std::move(sorted);
     if (Progress) Progress->SetPosition(Progress->Maximum());
 }

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "common/codepage.h"
+#include "common/date_time.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
+#include "common/word_scan.h"
 #include "converter/converter_texts.h"
 #include "converter/filters.h"
 #include "converter/sort_fields.h"
@@ -49,13 +52,36 @@ constexpr int kSortKeyKdInfoWidth = 51;
 constexpr int kSortKeyUebgIDWidth = 20;
 constexpr int kSortKeyNumberDigits = 10;
 
-// The last `width` characters of `width` copies of `fill` followed by `text`.
-std::string RightAligned(const std::string& text, std::size_t width, char fill) {
-    const std::size_t length = Utf8Length(text);
-    if (length >= width) return Utf8Mid(text, length - width, width);
-    std::string result(width - length, fill);
-    result += text;
-    return result;
+// Appends the last `width` characters of `width` copies of `fill` followed by `text`.
+void AppendRightAligned(std::string& key, std::string_view text, std::size_t width, char fill) {
+    const std::size_t length = wordscan::IsAscii(text) ? text.size() : Utf8Length(text);
+    if (length >= width) {
+        key += length == text.size() ? text.substr(text.size() - width) : std::string_view(Utf8Mid(text, length - width, width));
+    } else {
+        key.append(width - length, fill);
+        key += text;
+    }
+}
+
+// Appends " yyyymmdd" of a franking date, right-aligned to kSortKeyDateWidth.
+void AppendSortDate(std::string& key, double date) {
+    int year = 0, month = 0, day = 0;
+    if (date >= 0 && date == std::floor(date)) DecodeDate(date, year, month, day);
+    if (year < 1 || year > 9999) {
+        // Never from a delivery (its dates are whole days of years 1..9999); the general way.
+        std::string text(1, ' ');
+        text += FormatDateTime("yyyymmdd", date);
+        AppendRightAligned(key, text, kSortKeyDateWidth, ' ');
+        return;
+    }
+    char text[9] = {' '};
+    const int parts[3][2] = {{year, 4}, {month, 2}, {day, 2}};
+    std::size_t at = 1;
+    for (const auto& [value, digits] : parts) {
+        for (int d = digits - 1, v = value; d >= 0; --d, v /= 10) text[at + static_cast<std::size_t>(d)] = static_cast<char>('0' + v % 10);
+        at += static_cast<std::size_t>(digits);
+    }
+    key.append(text, sizeof text);
 }
 
 // Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order; a line
@@ -394,29 +420,28 @@ bool TVelorandLoader::MatchesFilter(int filterIndex, const TfcFilterValues& valu
 }
 
 void TVelorandLoader::BuildSortKey(const TfcSortFields& sortFields, std::string& key) {
+    // Runs for every record of a run: the parts are written straight into the key.
     key.clear();
+    char number[24];
     for (const TfcSortField& field : sortFields) {
         switch (field.Number) {
             case vlSortVelRndID:
-                key += VLZeroPadded(Datensatz.Matrixcode.VelRndID, kSortKeyNumberDigits);
+                key += ZeroPaddedText(Datensatz.Matrixcode.VelRndID, kSortKeyNumberDigits, number);
                 break;
             case vlSortAdrMerk:
-                key += VLZeroPadded(Datensatz.Schicksaal.AdrMerk, kSortKeyNumberDigits);
+                key += ZeroPaddedText(Datensatz.Schicksaal.AdrMerk, kSortKeyNumberDigits, number);
                 break;
-            case vlSortFrkDat: {
-                std::string date(1, ' ');
-                date += FormatDateTime("yyyymmdd", Datensatz.Matrixcode.FrkDat);
-                key += RightAligned(date, kSortKeyDateWidth, ' ');
+            case vlSortFrkDat:
+                AppendSortDate(key, Datensatz.Matrixcode.FrkDat);
                 break;
-            }
             case vlSortSdgNr:
-                key += VLZeroPadded(Datensatz.Matrixcode.SdgNr, kSortKeyNumberDigits);
+                key += ZeroPaddedText(Datensatz.Matrixcode.SdgNr, kSortKeyNumberDigits, number);
                 break;
             case vlSortKdInfoDMC:
-                key += RightAligned(Datensatz.Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
+                AppendRightAligned(key, Datensatz.Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
                 break;
             case vlSortUebgID:
-                key += RightAligned(Datensatz.Header.UebgID, kSortKeyUebgIDWidth, '0');
+                AppendRightAligned(key, Datensatz.Header.UebgID, kSortKeyUebgIDWidth, '0');
                 break;
             default:
                 break;

@@ -36,5 +36,32 @@ TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
     }
 }
 
+// The prefix shortcut of the sort must never contradict the full comparison, and must decide
+// keys that differ in their leading numbers.
+TEST(CollationTest, SortPrefixesAgreeWithTheComparison) {
+    const std::vector<std::string> pieces = {"0", "1", "9", " ", "a", "B", "ä", "-", ":", "\xFF", "00000", "99"};
+    std::mt19937 random(7);
+    std::vector<std::string> keys;
+    for (int n = 0; n < 600; ++n) {
+        std::string key;
+        const int length = static_cast<int>(random() % 10);
+        for (int k = 0; k < length; ++k) key += pieces[random() % pieces.size()];
+        keys.push_back(key);
+    }
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            const int byPrefix = ComparePrefixes(SortPrefixOf(a), SortPrefixOf(b));
+            if (byPrefix != 0) {
+                ASSERT_EQ(byPrefix, CompareTextLocale(a, b)) << a << " | " << b;
+            }
+        }
+    }
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf("0000012345 20240101"), SortPrefixOf("0000012346 20230101")), -1);
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf("000000000012345x"), SortPrefixOf("000000000012346a")), -1);
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf(" 9"), SortPrefixOf("09")), -1);
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf("12a"), SortPrefixOf("12B")), 0);  // letters need the full comparison
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf("12"), SortPrefixOf("123")), 0);   // so does the shorter key
+}
+
 }  // namespace
 }  // namespace vk
