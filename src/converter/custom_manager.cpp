@@ -206,6 +206,8 @@ void TfcCustomManager::FilterRecords(int recordCount) {
         if (Accepts()) {
             TfcResultListItem item;
             item.RecordIndex = i;
+            // Keys are mostly of one length: one allocation per key instead of one per growth.
+            if (!Results.empty()) item.SortKey.reserve(Results.back().SortKey.size());
             Loader->BuildSortKey(SortFields, item.SortKey);
             Results.push_back(std::move(item));
         }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
@@ -245,13 +247,28 @@ bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
             break;
         }
         case TVLFileType::Xml:
-            ok = IsVLXmlDelivery(file.FileName);
+            ok = CheckXmlDelivery(file.FileName);
             break;
         case TVLFileType::Other:
             break;
     }
     if (!ok) message = Format(vl_texts::kUnknownFileFormat, file.FileName);
     return ok;
+}
+
+// The format check reads the whole document; a file that has not changed since it passed (same
+// file, size and modification time) is not read again when the statistics check it once more.
+bool TVelorandLoader::CheckXmlDelivery(const std::string& fileName) {
+    struct stat info {};
+    const bool known = ::stat(fileName.c_str(), &info) == 0;
+    const FileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    if (known) {
+        const auto passed = passedXmlChecks_.find(fileName);
+        if (passed != passedXmlChecks_.end() && passed->second == stamp) return true;
+    }
+    if (!IsVLXmlDelivery(fileName)) return false;
+    if (known) passedXmlChecks_[fileName] = stamp;
+    return true;
 }
 
 int TVelorandLoader::GetRecordCount(TfcSourceFile& file) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/int_tally.h"
 #include "converter/source_loader.h"
@@ -79,6 +80,15 @@ private:
                         void (TVLDatensatz::*parse)(std::string_view, TVLFieldMask));
     // Forgets the read-ahead block (the files may have changed since it was read).
     void DropReadAhead();
+    bool CheckXmlDelivery(const std::string& fileName);
+
+    // What identifies a file's content for a repeated format check.
+    struct FileStamp {
+        std::uint64_t device, inode;
+        std::int64_t size, seconds, nanoseconds;
+        bool operator==(const FileStamp&) const = default;
+    };
+    std::unordered_map<std::string, FileStamp> passedXmlChecks_;
 
     std::string buffer_;  // a record read on its own
     // Per filter: the counts of the statistics pass.

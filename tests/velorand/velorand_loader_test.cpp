@@ -1,5 +1,6 @@
 // The Velorand loader: format checks, record counts and positions, record reads and their
 // failures, filter values and sort keys.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +61,22 @@ TEST_F(VelorandTest, FormatCheckAcceptsAndRefusesByContent) {
         const std::string path = Write(c.name, c.content);
         EXPECT_EQ(CheckMessage(Loader(), path), c.ok ? std::string("ok") : Format(kUnknown, path)) << c.name;
     }
+}
+
+// A passed XML check is remembered for the unchanged file only: a file replaced since is read
+// again.
+TEST_F(VelorandTest, XmlCheckIsRepeatedForAChangedFile) {
+    const std::string good = XmlFile({Record(0)});
+    const std::string path = Write("again.xml", good);
+    EXPECT_EQ(CheckMessage(Loader(), path), "ok");
+    EXPECT_EQ(CheckMessage(Loader(), path), "ok");
+    Write("again.xml", good.substr(0, good.size() - 20));
+    EXPECT_EQ(CheckMessage(Loader(), path), Format(kUnknown, path));
+    std::string sameSize = good;
+    sameSize[sameSize.find("<pos>") + 1] = 'q';  // "<qos>" is never closed
+    Write("again.xml", sameSize);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_EQ(CheckMessage(Loader(), path), Format(kUnknown, path));
 }
 
 TEST_F(VelorandTest, XmlCheckRefusesDeepNesting) {
