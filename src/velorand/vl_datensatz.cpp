@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "common/codepage.h"
 #include "common/date_time.h"
@@ -20,9 +21,10 @@ namespace {
 // The record text of the XML format is parsed as a document of its own behind this declaration.
 // Delivery files declare ISO-8859-1 but come from Windows systems; Windows-1252 reads every
 // ISO-8859-1 letter the same and also gives the euro sign and the typographic quotes their meaning.
+// The bytes are converted before parsing, so that the parser reads UTF-8, its fastest way.
 // The text goes inside a wrapper element so that every top-level element of the text is seen
 // (the XML parser itself stops after the first one).
-constexpr std::string_view kXmlRecordHead = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><vl-record>";
+constexpr std::string_view kXmlRecordHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><vl-record>";
 constexpr std::string_view kXmlRecordTail = "</vl-record>";
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -57,7 +59,18 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }
 
 int FieldIndexOfKey(std::string_view name) {
-    for (int i = 0; i < kVLFieldCount; ++i) {
+    // Runs for every element of every XML record: only the keys of the name's length are compared.
+    constexpr std::size_t kLongest = 32;
+    static const auto byLength = [] {
+        std::array<std::vector<int>, kLongest + 1> table;
+        for (int i = 0; i < kVLFieldCount; ++i) {
+            const std::size_t length = VLFields[static_cast<std::size_t>(i)].Key.size();
+            if (length <= kLongest) table[length].push_back(i);
+        }
+        return table;
+    }();
+    if (name.size() > kLongest) return -1;
+    for (const int i : byLength[name.size()]) {
         if (SameTextAscii(VLFields[static_cast<std::size_t>(i)].Key, name)) return i;
     }
     return -1;
@@ -292,9 +305,11 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
 void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     Clear();
     fields |= kVLAlwaysRead;
+    thread_local std::string converted;
+    AssignCodePage(converted, text);
     std::string document;
-    document.reserve(kXmlRecordHead.size() + text.size() + kXmlRecordTail.size());
-    document.append(kXmlRecordHead).append(text).append(kXmlRecordTail);
+    document.reserve(kXmlRecordHead.size() + converted.size() + kXmlRecordTail.size());
+    document.append(kXmlRecordHead).append(converted).append(kXmlRecordTail);
     // One tree per thread, reused: its parser is reset instead of built anew for every record.
     thread_local TXMLDocument xml;
     xml.LoadFromText(document);
