@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cstdint>
@@ -97,6 +98,7 @@ const CodePageTables& Tables(CodePage cp) {
 // Shared walk of both UTF-8 -> code page conversions. `missing` writes a lacking character at
 // the given position (at most kMissingRoom bytes) and returns the position after it.
 constexpr std::size_t kMissingRoom = 16;
+static_assert(std::endian::native == std::endian::little, "ASCII words are read low byte first");
 
 template <typename Missing>
 void EncodeAppend(std::string& out, std::string_view utf8, CodePage cp, Missing missing) {
@@ -108,21 +110,31 @@ void EncodeAppend(std::string& out, std::string_view utf8, CodePage cp, Missing 
     out.resize(o + utf8.size() + kMissingRoom);
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        // Eight ASCII bytes at a time: they are the same in every code page.
+        // ASCII, the same in every code page, eight bytes at a time: the whole word is stored
+        // (the buffer always has the room) and as much of it taken as comes before the first
+        // other byte (the first byte is the lowest).
         if (utf8.size() - pos >= 8) {
             const std::uint64_t word = wordscan::Load8(utf8.data() + pos);
-            if ((word & wordscan::kHighBits) == 0) {
-                std::memcpy(out.data() + o, &word, 8);
-                o += 8;
-                pos += 8;
-                continue;
-            }
+            std::memcpy(out.data() + o, &word, 8);
+            const std::uint64_t high = word & wordscan::kHighBits;
+            const auto ascii = static_cast<std::size_t>(high == 0 ? 8 : std::countr_zero(high) / 8);
+            o += ascii;
+            pos += ascii;
+            if (ascii == 8) continue;
+        } else if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            out[o++] = utf8[pos++];
+            continue;
         }
         const auto b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out[o++] = static_cast<char>(b);
-            ++pos;
-            continue;
+        // Two-byte characters up to U+00FF (umlauts, "ß") straight from the table.
+        if ((b == 0xC2 || b == 0xC3) && utf8.size() - pos >= 2) {
+            const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+            const int byte = (next & 0xC0u) == 0x80u ? target.fromLatin1[((b & 0x1Fu) << 6) | (next & 0x3Fu)] : -1;
+            if (byte >= 0) {
+                out[o++] = static_cast<char>(byte);
+                pos += 2;
+                continue;
+            }
         }
         char32_t ch;
         const std::size_t len = utf8::Decode(utf8, pos, ch);
