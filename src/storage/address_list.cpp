@@ -43,12 +43,6 @@ void TAddressList::GoTo(std::int32_t index) {
     }
 }
 
-void TAddressList::Notify(int index) {
-    if (!updateLock_) {
-        FieldChanged(index);
-    }
-}
-
 void TAddressList::Grow(std::size_t count) {
     if (count > values_.size()) values_.resize(count);
     for (std::size_t i = count_; i < count; ++i) {

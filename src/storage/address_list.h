@@ -90,7 +90,9 @@ private:
     [[noreturn]] void RaiseFieldTextError() const;
     static const std::string& EmptyText();
     void ResetValues() { count_ = 0; }
-    void Notify(int index);
+    void Notify(int index) {
+        if (!updateLock_) FieldChanged(index);
+    }
 
     TFieldDefs fieldDefs_;
     // Entries beyond count_ are kept with their capacity for the next record.
