@@ -1,9 +1,9 @@
 #include "filters/ascii_export_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -50,28 +50,43 @@ bool HasControlOrHigh(std::uint64_t word) { return (((word - kOnes * 0x20) | wor
 bool NeedsPreparing(const std::string& value) {
     const char* data = value.data();
     const std::size_t size = value.size();
+    const auto pairAt = [data, size](std::size_t pos) {
+        return data[pos] == '\xC2' && pos + 1 < size && data[pos + 1] == '\x8D';
+    };
     std::size_t pos = 0;
-    while (pos + 8 <= size && !HasControlOrHigh(Load8(data + pos))) pos += 8;
-    for (; pos < size; ++pos) {
-        const char c = data[pos];
-        if (c == '\r' || c == '\n') return true;
-        if (c == '\xC2' && pos + 1 < size && data[pos + 1] == '\x8D') return true;
+    for (; pos + 8 <= size; pos += 8) {
+        const std::uint64_t word = Load8(data + pos);
+        if (!HasControlOrHigh(word)) continue;
+        if (HasByte(word, '\r') || HasByte(word, '\n')) return true;
+        if (HasByte(word, 0xC2))
+            for (std::size_t i = pos; i < pos + 8; ++i)
+                if (pairAt(i)) return true;
     }
+    for (; pos < size; ++pos)
+        if (data[pos] == '\r' || data[pos] == '\n' || pairAt(pos)) return true;
     return false;
 }
 
 // True when every byte of the value is printable ASCII and none is `mark` (the first byte of the
 // text that would be escaped; 0 for none). Such a value, most of them, has no line break, no
 // encoded pair, nothing to escape and one byte per character: it is written as it is.
-bool IsPlainAscii(std::string_view value, char mark) {
+bool IsPlainAscii(const std::string& value, char mark) {
     const auto plain = [mark](std::uint64_t word) {
         return !HasControlOrHigh(word) && !HasByte(word, static_cast<unsigned char>(mark));
     };
     const std::size_t size = value.size();
     if (size < 8) {
-        // A short value fills its word up with a byte that is neither special nor the mark.
-        std::uint64_t word = kOnes * static_cast<unsigned char>(mark == ' ' ? '!' : ' ');
-        std::memcpy(&word, value.data(), size);
+        // A short value is one word, filled up with a byte that is neither special nor the mark.
+        // The string's own storage (capacity() + 1 bytes, 16 in every common library) is read
+        // as a whole word and the bytes beyond the value masked (the first byte is the lowest).
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint64_t fill = kOnes * static_cast<unsigned char>(mark == ' ' ? '!' : ' ');
+        const std::uint64_t mask = size == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * size);
+        std::uint64_t word = fill;
+        if (value.capacity() >= 8)
+            word = (Load8(value.data()) & mask) | (fill & ~mask);
+        else
+            std::memcpy(&word, value.data(), size);
         return plain(word);
     }
     for (std::size_t pos = 0; pos + 8 <= size; pos += 8)
