@@ -1,10 +1,12 @@
 #include "filters/xml_writer.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/utf8.h"
+#include "common/word_scan.h"
 #include "filters/filter_texts.h"
 
 namespace vk {
@@ -32,16 +34,25 @@ void AppendLatin1Run(std::string& out, std::string_view run) {
     AppendToCodePageXml(out, beyondLatin1 ? std::string_view(escaped) : run, CodePage::Windows1252);
 }
 
-// The entity reference of a markup character, nullptr for every other byte.
-const char* MarkupEntity(char c) {
+// The entity reference of a markup character, empty for every other byte.
+std::string_view MarkupEntity(char c) {
     switch (c) {
         case '&': return "&amp;";
         case '<': return "&lt;";
         case '>': return "&gt;";
         case '"': return "&quot;";
         case '\'': return "&apos;";
-        default: return nullptr;
+        default: return {};
     }
+}
+
+// True when all eight bytes of `word` are ASCII and, when `escape` is set, none is a markup
+// character: such words are copied as they are.
+bool IsPlainWord(std::uint64_t word, bool escape) {
+    using wordscan::HasByte;
+    if ((word & wordscan::kHighBits) != 0) return false;
+    return !escape || !(HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') ||
+                        HasByte(word, '"') || HasByte(word, '\''));
 }
 
 // Appends `text` as ISO-8859-1 bytes, with the markup characters as entity references when
@@ -51,8 +62,9 @@ void AppendXmlText(std::string& out, std::string_view text, bool escape) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
+        while (text.size() - pos >= 8 && IsPlainWord(wordscan::Load8(text.data() + pos), escape)) pos += 8;
         while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80 &&
-               !(escape && MarkupEntity(text[pos])))
+               !(escape && !MarkupEntity(text[pos]).empty()))
             ++pos;
         out.append(text, start, pos - start);
         if (pos == text.size()) break;
@@ -86,11 +98,11 @@ std::string TXMLWriter::Escape(const std::string& value) {
     std::string out;
     out.reserve(value.size() + 16);
     for (const char c : value) {
-        const char* entity = MarkupEntity(c);
-        if (entity)
-            out += entity;
-        else
+        const std::string_view entity = MarkupEntity(c);
+        if (entity.empty())
             out += c;
+        else
+            out += entity;
     }
     return out;
 }
@@ -175,7 +187,7 @@ void TXMLWriter::BeginLine() {
     AppendXmlText(buffer_, currentIndent_, false);
 }
 
-void TXMLWriter::AppendMarkup(const char* open, const std::string& name, const char* close) {
+void TXMLWriter::AppendMarkup(std::string_view open, const std::string& name, std::string_view close) {
     buffer_ += open;
     AppendXmlText(buffer_, name, false);
     buffer_ += close;
@@ -183,7 +195,7 @@ void TXMLWriter::AppendMarkup(const char* open, const std::string& name, const c
 
 void TXMLWriter::EndLine() {
     if (LineMode)
-        buffer_ += "\r\n";
+        buffer_.append("\r\n", 2);
     else
         Flush();
     if (buffer_.size() >= kBufferSize) Flush();

@@ -4,6 +4,7 @@
 // for example) are written as numeric character references.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/exception.h"
@@ -56,7 +57,7 @@ private:
     void BeginLine();
     void EndLine();
     // open + name + close, the name converted as text.
-    void AppendMarkup(const char* open, const std::string& name, const char* close);
+    void AppendMarkup(std::string_view open, const std::string& name, std::string_view close);
     std::string Indentation(std::size_t depth) const;
     void Flush();
     void CloseFile();  // flushes and closes; raises on a write error
