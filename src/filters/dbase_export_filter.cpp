@@ -9,6 +9,7 @@
 #include "common/text_utils.h"
 #include "common/regional.h"
 #include "common/utf8.h"
+#include "common/word_scan.h"
 #include "fields/data_field_def.h"
 #include "filters/filter_texts.h"
 
@@ -281,12 +282,19 @@ void TdBaseExportFilter::WriteRecord() {
     ++writtenCount_;
 }
 
-// The first `characters` characters of `value` in code page 850 over the record at `position`.
+// The first `characters` characters of `value` in code page 850 over the record at `position`
+// (one blank when that is nothing).
 void TdBaseExportFilter::PutText(std::size_t position, std::string_view value, std::size_t characters) {
-    encoded_.clear();
-    AppendToCodePage(encoded_, value.substr(0, utf8::Advance(value, 0, characters)), CodePage::Dos850);
-    if (encoded_.empty()) encoded_.assign(1, ' ');
-    recordBuffer_.replace(position, encoded_.size(), encoded_);
+    std::string_view bytes;
+    if (wordscan::IsAscii(value)) {
+        bytes = value.substr(0, characters);  // the same in code page 850, one byte per character
+    } else {
+        encoded_.clear();
+        AppendToCodePage(encoded_, value.substr(0, utf8::Advance(value, 0, characters)), CodePage::Dos850);
+        bytes = encoded_;
+    }
+    if (bytes.empty()) bytes = " ";
+    recordBuffer_.replace(position, bytes.size(), bytes);
 }
 
 }  // namespace vk
