@@ -4,6 +4,9 @@
 // per value: the statistics count every record's filter values this way, with up to one distinct
 // value per record, so the table is kept small (eight bytes a slot) to stay in the cache.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace vk {
@@ -16,6 +19,10 @@ public:
     };
 
     void Add(std::int32_t value) {
+        if (value >= 0 && value < kDirectLimit) {
+            AddDirect(value);
+            return;
+        }
         if ((order_.size() + 1) * 2 > slots_.size()) Grow();
         Slot& slot = Find(value);
         if (slot.Count == 0) {
@@ -29,7 +36,10 @@ public:
     std::vector<Entry> Entries() {
         std::vector<Entry> entries;
         entries.reserve(order_.size());
-        for (const std::int32_t value : order_) entries.push_back(Entry{value, Find(value).Count});
+        for (const std::int32_t value : order_) {
+            const bool direct = value >= 0 && value < kDirectLimit;
+            entries.push_back(Entry{value, direct ? direct_[static_cast<std::size_t>(value)] : Find(value).Count});
+        }
         return entries;
     }
 
@@ -38,9 +48,28 @@ public:
     void Clear() {
         slots_.clear();
         order_.clear();
+        direct_.reset();
     }
 
 private:
+    // Small non-negative values (record numbers, codes, five-digit ids) are counted in a table
+    // indexed by the value itself. Its memory comes zeroed from the system and only the pages of
+    // values that occur are ever touched.
+    static constexpr std::int32_t kDirectLimit = 1 << 17;
+    struct FreeDeleter {
+        void operator()(std::int32_t* p) const { std::free(p); }
+    };
+
+    void AddDirect(std::int32_t value) {
+        if (!direct_) {
+            direct_.reset(static_cast<std::int32_t*>(std::calloc(kDirectLimit, sizeof(std::int32_t))));
+            if (!direct_) throw std::bad_alloc();
+        }
+        std::int32_t& count = direct_[static_cast<std::size_t>(value)];
+        if (count == 0) order_.push_back(value);
+        count += 1;
+    }
+
     struct Slot {
         std::int32_t Value = 0;
         std::int32_t Count = 0;  // 0 marks a free slot
@@ -66,6 +95,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<std::int32_t> order_;
+    std::unique_ptr<std::int32_t[], FreeDeleter> direct_;
 };
 
 }  // namespace vk

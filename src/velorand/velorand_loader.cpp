@@ -304,9 +304,9 @@ void TVelorandLoader::ReadRecord(TfcSourceFile& file, int index) {
     }
 }
 
-bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index) {
+bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWidth) {
     bool inRange;
-    if (VLFileTypeOf(file.FileName) == TVLFileType::Txt) {
+    if (fixedWidth) {
         // Inside the numbering made by CountRecords the index is known to be valid; asking the
         // file again would cost a system call per record. A file shortened since reads as empty.
         inRange = index >= 0 && ((file.FirstRecord >= 0 && index <= file.LastRecord - file.FirstRecord) ||
@@ -359,12 +359,13 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
 }
 
 void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
-    Datensatz.Clear();
-    if (!IndexInRange(file, index)) return;
     const std::int64_t offset = static_cast<std::int64_t>(kVLTxtRecordSize) * index;
     std::string_view bytes;
-    if (!ReadBytes(file, offset, kVLTxtRecordSize, bytes)) return;
-    try {
+    if (!IndexInRange(file, index, true) || !ReadBytes(file, offset, kVLTxtRecordSize, bytes)) {
+        Datensatz.Clear();
+        return;
+    }
+    try {  // the parser empties the record first
         Datensatz.ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();
@@ -384,7 +385,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
     try {
         buildPositions(file);
         Datensatz.Clear();
-        if (!IndexInRange(file, index)) return;
+        if (!IndexInRange(file, index, false)) return;
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
         std::string_view bytes;

@@ -73,7 +73,9 @@ private:
     // then holds what came). A run of reads in file order is served from a read-ahead block, so
     // that a scan costs one system call per block instead of one per record.
     bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
-    bool IndexInRange(TfcSourceFile& file, int index);
+    // Sets ErrorText unless record `index` exists; `fixedWidth`: the file is of the fixed-width
+    // format (counted by size), else of a format with scanned positions.
+    bool IndexInRange(TfcSourceFile& file, int index, bool fixedWidth);
     // Reads and parses record `index` of a file whose record positions are scanned (delimited,
     // XML); errors become ErrorText.
     void ReadAtPosition(TfcSourceFile& file, int index, void (*buildPositions)(TfcSourceFile&),

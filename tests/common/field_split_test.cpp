@@ -73,6 +73,16 @@ TEST(IntTally, CountsInOrderOfFirstOccurrence) {
     tally.Clear();
     tally.Add(1);
     EXPECT_EQ(tally.Entries().size(), 1u);
+    // Small values take the direct table, the others the hashed one; both keep one order.
+    tally.Clear();
+    for (const std::int32_t v : {131071, 131072, 0, -1, 131071, 7, 131072, 0}) tally.Add(v);
+    const std::vector<TIntTally::Entry> mixed = tally.Entries();
+    ASSERT_EQ(mixed.size(), 5u);
+    const std::pair<std::int32_t, std::int32_t> expected[] = {{131071, 2}, {131072, 2}, {0, 2}, {-1, 1}, {7, 1}};
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        EXPECT_EQ(mixed[i].Value, expected[i].first) << i;
+        EXPECT_EQ(mixed[i].Count, expected[i].second) << i;
+    }
 }
 
 }  // namespace
