@@ -192,7 +192,16 @@ void TfcCustomManager::Run() {
     }
     if (!Succeeded()) ClearResults();
     Progress.reset();
+    PlanResultReads();
     Loader->CloseFiles();
+}
+
+// The export reads the results in list order next.
+void TfcCustomManager::PlanResultReads() {
+    std::vector<int> records;
+    records.reserve(Results.size());
+    for (const TfcResultListItem& item : Results) records.push_back(item.RecordIndex);
+    Loader->PlanReads(records);
 }
 
 void TfcCustomManager::FilterRecords(int recordCount) {

@@ -94,6 +94,7 @@ public:
 protected:
     void CollectValues(int recordCount);
     void FilterRecords(int recordCount);
+    void PlanResultReads();
     bool Accepts();
     void ApplySavedFilters();
     void ApplySavedSortOrder();

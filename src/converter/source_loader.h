@@ -3,6 +3,7 @@
 // any record by its global number. A derived loader supplies the record format by filling the
 // virtual operations below; it reports failure through ErrorText.
 #include <string>
+#include <vector>
 
 #include "converter/source_files.h"
 
@@ -39,6 +40,9 @@ public:
     virtual void CollectFilterValue(int filterIndex, TfcFilterValues& values) = 0;
     virtual void StartCollecting() {}
     virtual void FinishCollecting(int /*filterIndex*/, TfcFilterValues& /*values*/) {}
+    // The records (global numbers) the next SelectRecord calls will ask for, in that order; a
+    // loader may read them ahead. Any other order of calls is still served.
+    virtual void PlanReads(const std::vector<int>& /*records*/) {}
     // Is the current record's value of filter `filterIndex` among the selected `values`?
     virtual bool MatchesFilter(int filterIndex, const TfcFilterValues& values) = 0;
     // The current record's sort key for the criteria in `sortFields`, in their order.

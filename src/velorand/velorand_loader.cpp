@@ -320,6 +320,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
 }
 
 void TVelorandLoader::DropReadAhead() {
+    prefetch_.Stop();
     // The block's memory stays for the next run of reads.
     ahead_.stream = nullptr;
     ahead_.size = 0;
@@ -358,10 +359,44 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
     return bytes.size() == length;
 }
 
+bool TVelorandLoader::FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length,
+                                  std::string_view& bytes) {
+    if (prefetch_.Active() && prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), buffer_)) {
+        bytes = buffer_;
+        return true;
+    }
+    return ReadBytes(file, offset, length, bytes);
+}
+
+void TVelorandLoader::PlanReads(const std::vector<int>& records) {
+    prefetch_.Stop();
+    // Worth it only for reads out of file order: reads in order are served by the read-ahead block.
+    if (std::is_sorted(records.begin(), records.end())) return;
+    std::vector<std::string> paths;
+    for (int i = 0; i < Files.Count(); ++i) paths.push_back(Files[i].FileName);
+    std::vector<TRecordPrefetch::Request> requests;
+    requests.reserve(records.size());
+    for (const int n : records) {
+        const int f = Files.IndexOfRecord(n);
+        if (f < 0) return;
+        TfcSourceFile& file = Files[f];
+        const int index = n - file.FirstRecord;
+        if (VLFileTypeOf(file.FileName) == TVLFileType::Txt) {
+            requests.push_back({f, static_cast<std::int64_t>(kVLTxtRecordSize) * index, static_cast<std::uint32_t>(kVLTxtRecordSize)});
+        } else {
+            if (file.Positions.Invalid || index >= file.Positions.Count()) return;
+            const TfcRecPos& pos = file.Positions[index];
+            if (pos.Length < 0 || pos.Length > kVLMaxRecordBytes) return;
+            requests.push_back({f, pos.Offset, static_cast<std::uint32_t>(pos.Length)});
+        }
+    }
+    prefetch_.Start(std::move(paths), std::move(requests));
+}
+
 void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     const std::int64_t offset = static_cast<std::int64_t>(kVLTxtRecordSize) * index;
     std::string_view bytes;
-    if (!IndexInRange(file, index, true) || !ReadBytes(file, offset, kVLTxtRecordSize, bytes)) {
+    if (!IndexInRange(file, index, true) || !FetchRecord(file, offset, kVLTxtRecordSize, bytes)) {
         Datensatz.Clear();
         return;
     }
@@ -389,7 +424,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
         std::string_view bytes;
-        if (!ReadBytes(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
+        if (!FetchRecord(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
         (Datensatz.*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "common/int_tally.h"
+#include "converter/record_prefetch.h"
 #include "converter/source_loader.h"
 #include "velorand/vl_datensatz.h"
 
@@ -54,6 +55,7 @@ public:
     void StartCollecting() override;
     void CollectFilterValue(int filterIndex, TfcFilterValues& values) override;
     void FinishCollecting(int filterIndex, TfcFilterValues& values) override;
+    void PlanReads(const std::vector<int>& records) override;
     bool MatchesFilter(int filterIndex, const TfcFilterValues& values) override;
     void BuildSortKey(const TfcSortFields& sortFields, std::string& key) override;
 
@@ -92,7 +94,11 @@ private:
     };
     std::unordered_map<std::string, FileStamp> passedXmlChecks_;
 
+    // The bytes of record `index` of `file` at `offset`: from the prefetch when planned, else read.
+    bool FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
+
     std::string buffer_;  // a record read on its own
+    TRecordPrefetch prefetch_;
     // Per filter: the counts of the statistics pass.
     TIntTally tallies_[2];
     struct ReadAhead {

@@ -1,0 +1,66 @@
+#pragma once
+// TRecordPrefetch: reads records ahead on a second thread, in the order a pass is going to ask for
+// them. The export reads its records in sort order, one small read each; done by the other
+// processor, those reads overlap with the formatting and writing on this one. The thread opens
+// the files itself, so that closing or reopening the loader's streams never disturbs it.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vk {
+
+class TRecordPrefetch {
+public:
+    struct Request {
+        int File;              // index into the paths given to Start
+        std::int64_t Offset;
+        std::uint32_t Length;
+    };
+
+    TRecordPrefetch() = default;
+    ~TRecordPrefetch() { Stop(); }
+    TRecordPrefetch(const TRecordPrefetch&) = delete;
+    TRecordPrefetch& operator=(const TRecordPrefetch&) = delete;
+
+    // Stops a running plan and starts reading `requests` in order from `paths`.
+    void Start(std::vector<std::string> paths, std::vector<Request> requests);
+    // Ends the plan (waits for the thread).
+    void Stop();
+    bool Active() const { return worker_.joinable(); }
+
+    // When the read of `length` bytes at `offset` of file `path` is the plan's next one and its
+    // bytes arrived complete: swaps them into `bytes` and returns true. Any other read ends the
+    // plan and returns false; the caller then reads for itself (also when the file had changed
+    // and gave fewer bytes).
+    bool Take(const std::string& path, std::int64_t offset, std::uint32_t length, std::string& bytes);
+
+private:
+    struct Slot {
+        std::string Bytes;
+        bool Complete = false;
+    };
+
+    void Run();
+    void Produce(const std::vector<int>& fds);
+
+    // The thread refills in batches: once the ring is full it waits until half is free, and each
+    // side wakes the other only when that one waits, so that a record costs no wake-up call.
+    static constexpr std::size_t kSlots = 512;
+    std::vector<std::string> paths_;
+    std::vector<Request> requests_;
+    std::vector<Slot> slots_;
+    std::size_t produced_ = 0;  // requests read so far
+    std::size_t consumed_ = 0;  // requests taken so far
+    bool stopping_ = false;
+    bool finished_ = false;     // the thread read its last request (or gave up)
+    bool producerWaiting_ = false;
+    bool consumerWaiting_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+};
+
+}  // namespace vk

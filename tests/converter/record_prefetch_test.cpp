@@ -1,0 +1,80 @@
+#include "converter/record_prefetch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace vk {
+namespace {
+
+using testsupport::TestFolder;
+
+// Two files of numbered four-byte records ("0000", "0001", ...).
+struct PrefetchFiles {
+    TestFolder folder{"vk_prefetch"};
+    std::vector<std::string> paths;
+    explicit PrefetchFiles(int records) {
+        for (const char* name : {"a.txt", "b.txt"}) {
+            std::string content;
+            for (int i = 0; i < records; ++i) content += std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
+            paths.push_back(folder.Write(name, content));
+        }
+    }
+};
+
+TEST(RecordPrefetch, DeliversThePlanInOrderAcrossTheRing) {
+    PrefetchFiles files(2000);
+    std::vector<TRecordPrefetch::Request> plan;
+    for (int i = 0; i < 1500; ++i) plan.push_back({i % 2, 4 * static_cast<std::int64_t>((i * 7) % 2000), 4});
+    TRecordPrefetch prefetch;
+    prefetch.Start(files.paths, plan);
+    std::string bytes;
+    for (int i = 0; i < 1500; ++i) {
+        const int record = (i * 7) % 2000;
+        ASSERT_TRUE(prefetch.Take(files.paths[static_cast<std::size_t>(i % 2)], 4 * record, 4, bytes)) << i;
+        EXPECT_EQ(std::stoi(bytes), record) << i;
+    }
+    EXPECT_FALSE(prefetch.Take(files.paths[0], 0, 4, bytes));  // past the plan
+    EXPECT_FALSE(prefetch.Active());
+}
+
+// Another read than the planned one ends the plan; the reader then reads for itself.
+TEST(RecordPrefetch, AnyOtherReadEndsThePlan) {
+    PrefetchFiles files(100);
+    TRecordPrefetch prefetch;
+    prefetch.Start(files.paths, {{0, 0, 4}, {0, 8, 4}});
+    std::string bytes = "vorher";
+    EXPECT_FALSE(prefetch.Take(files.paths[1], 0, 4, bytes));  // other file
+    EXPECT_EQ(bytes, "vorher");
+    EXPECT_FALSE(prefetch.Active());
+    EXPECT_FALSE(prefetch.Take(files.paths[0], 0, 4, bytes));
+}
+
+// A record the file no longer holds in full is not delivered; requests naming no file start no
+// plan; a plan whose ring is full stops without waiting for a reader.
+TEST(RecordPrefetch, ShortReadsBadPlansAndStopping) {
+    PrefetchFiles files(10);
+    TRecordPrefetch prefetch;
+    std::string bytes;
+    prefetch.Start(files.paths, {{0, 36, 4}, {0, 38, 4}, {0, 4, 4}});
+    EXPECT_TRUE(prefetch.Take(files.paths[0], 36, 4, bytes));
+    EXPECT_EQ(bytes, "0009");
+    EXPECT_FALSE(prefetch.Take(files.paths[0], 38, 4, bytes));  // two bytes only
+    EXPECT_TRUE(prefetch.Take(files.paths[0], 4, 4, bytes));
+    EXPECT_EQ(bytes, "0001");
+
+    prefetch.Start(files.paths, {{0, 0, 4}, {2, 0, 4}});
+    EXPECT_FALSE(prefetch.Active());
+
+    std::vector<TRecordPrefetch::Request> many(5000, TRecordPrefetch::Request{1, 0, 4});
+    prefetch.Start(files.paths, many);
+    EXPECT_TRUE(prefetch.Active());
+    prefetch.Stop();
+    EXPECT_FALSE(prefetch.Active());
+}
+
+}  // namespace
+}  // namespace vk
