@@ -100,6 +100,10 @@ std::string ErrorMessage(XML_Error code) {
 
 }  // namespace
 
+std::string_view TrimmedElementText(std::string_view collected) {
+    return collected.starts_with("//") ? std::string_view() : Trim(collected);
+}
+
 // ---------------------------------------------------------------------------------------------
 // TXMLElementList / TXMLElement
 
@@ -305,14 +309,12 @@ void TXMLDocument::EndElement() {
         return;
     }
     std::string& text = CurrentElement->Text;
-    if (text.starts_with("//")) {
-        text.clear();
-    } else {
-        if (TrimText || NormalizeText) {
-            const std::string_view trimmed = Trim(text);
-            if (trimmed.size() != text.size()) text = std::string(trimmed);
-        }
+    if (TrimText || NormalizeText) {
+        const std::string_view kept = TrimmedElementText(text);
+        if (kept.size() != text.size()) text = std::string(kept);
         if (NormalizeText) NormalizeElementText(text);
+    } else if (text.starts_with("//")) {
+        text.clear();
     }
     CurrentElement = CurrentElement->Parent;
 }

@@ -97,4 +97,8 @@ private:
     void EndElement();
 };
 
+// An element's collected character data as the tree keeps it with TrimText (and without
+// NormalizeText): text beginning with "//" is commented out, the rest loses its outer blanks.
+std::string_view TrimmedElementText(std::string_view collected);
+
 }  // namespace vk

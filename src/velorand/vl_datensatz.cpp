@@ -14,6 +14,7 @@
 #include "common/word_scan.h"
 #include "common/xml_document.h"
 #include "velorand/vl_texts.h"
+#include "velorand/vl_xml_record.h"
 
 namespace vk {
 namespace {
@@ -305,6 +306,19 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
 void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     Clear();
     fields |= kVLAlwaysRead;
+    // Nearly every record has the plain shape that needs no XML parser.
+    thread_local std::vector<TVLXmlChild> children;
+    std::size_t count = 0;
+    if (ScanSimpleXmlRecord(text, children, count)) {
+        std::array<bool, kVLFieldCount> seen{};
+        for (std::size_t c = 0; c < count; ++c) {
+            const int index = FieldIndexOfKey(children[c].Name);
+            if (index < 0 || seen[static_cast<std::size_t>(index)]) continue;  // first match counts
+            seen[static_cast<std::size_t>(index)] = true;
+            if (fields & VLFieldBit(index)) SetField(index, Trim(TrimmedElementText(children[c].Text)), true);
+        }
+        return;
+    }
     thread_local std::string converted;
     AssignCodePage(converted, text);
     std::string document;
