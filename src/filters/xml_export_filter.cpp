@@ -173,6 +173,7 @@ void TXMLExportFilter::Open() {
     writer_->CompactElements = CompactElements;
     writer_->SetIndent(Indentation);
     writer_->StartDocument(RootElement, WriteDeclaration);
+    elementTags_.clear();
 }
 
 void TXMLExportFilter::Close() {
@@ -182,11 +183,16 @@ void TXMLExportFilter::Close() {
 }
 
 void TXMLExportFilter::WriteRecord() {
+    // The columns are fixed when the file is opened; their tags are made for the first record.
+    if (elementTags_.size() != static_cast<std::size_t>(FieldDefs().Count())) {
+        elementTags_.clear();
+        for (int i = 0; i < FieldDefs().Count(); ++i) elementTags_.push_back(TXMLWriter::ElementTags(FieldDefs()[i].Name()));
+    }
     writer_->OpenElement(RecordElement);
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const std::string& value = FieldText(i);
         if (SkipEmptyFields && value.empty()) continue;
-        writer_->WriteElement(FieldDefs()[i].Name(), value);
+        writer_->WriteElement(elementTags_[static_cast<std::size_t>(i)], value);
     }
     writer_->CloseElement();
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     std::unique_ptr<TXMLWriter> writer_;
+    std::vector<TXMLWriter::TElementTags> elementTags_;  // per column, in the file's bytes
     bool isOpen_ = false;
 };
 

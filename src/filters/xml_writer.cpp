@@ -1,5 +1,6 @@
 #include "filters/xml_writer.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -35,7 +36,7 @@ void AppendLatin1Run(std::string& out, std::string_view run) {
 }
 
 // The entity reference of a markup character, empty for every other byte.
-std::string_view MarkupEntity(char c) {
+constexpr std::string_view MarkupEntity(char c) {
     switch (c) {
         case '&': return "&amp;";
         case '<': return "&lt;";
@@ -46,6 +47,13 @@ std::string_view MarkupEntity(char c) {
     }
 }
 
+// The bytes that an escaped text keeps as they are: ASCII but the markup characters.
+constexpr std::array<bool, 256> kKeptWhenEscaped = [] {
+    std::array<bool, 256> kept{};
+    for (int b = 0; b < 0x80; ++b) kept[static_cast<std::size_t>(b)] = MarkupEntity(static_cast<char>(b)).empty();
+    return kept;
+}();
+
 // True when all eight bytes of `word` are ASCII and, when `escape` is set, none is a markup
 // character: such words are copied as they are.
 bool IsPlainWord(std::uint64_t word, bool escape) {
@@ -53,6 +61,17 @@ bool IsPlainWord(std::uint64_t word, bool escape) {
     if ((word & wordscan::kHighBits) != 0) return false;
     return !escape || !(HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') ||
                         HasByte(word, '"') || HasByte(word, '\''));
+}
+
+// The character U+00A0..U+00FF (umlauts, "ß") whose two UTF-8 bytes start at `pos`, or -1.
+// Such a character is its own byte in ISO-8859-1 and Windows-1252 alike.
+int PrintableLatin1At(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if ((lead != 0xC2 && lead != 0xC3) || text.size() - pos < 2) return -1;
+    const auto next = static_cast<unsigned char>(text[pos + 1]);
+    if ((next & 0xC0u) != 0x80u) return -1;
+    const int cp = static_cast<int>(((lead & 0x1Fu) << 6) | (next & 0x3Fu));
+    return cp >= 0xA0 ? cp : -1;
 }
 
 // Appends `text` as ISO-8859-1 bytes, with the markup characters as entity references when
@@ -63,13 +82,18 @@ void AppendXmlText(std::string& out, std::string_view text, bool escape) {
     while (pos < text.size()) {
         const std::size_t start = pos;
         while (text.size() - pos >= 8 && IsPlainWord(wordscan::Load8(text.data() + pos), escape)) pos += 8;
-        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80 &&
-               !(escape && !MarkupEntity(text[pos]).empty()))
+        while (pos < text.size() && (escape ? kKeptWhenEscaped[static_cast<unsigned char>(text[pos])]
+                                            : static_cast<unsigned char>(text[pos]) < 0x80))
             ++pos;
         out.append(text, start, pos - start);
         if (pos == text.size()) break;
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             out += MarkupEntity(text[pos++]);
+            continue;
+        }
+        if (const int latin1 = PrintableLatin1At(text, pos); latin1 >= 0) {
+            out += static_cast<char>(latin1);  // the same byte in ISO-8859-1
+            pos += 2;
             continue;
         }
         const std::size_t runStart = pos;
@@ -149,25 +173,43 @@ void TXMLWriter::CloseElement() {
     WriteLine(tag);
 }
 
+TXMLWriter::TElementTags TXMLWriter::ElementTags(const std::string& name) {
+    TElementTags tags;
+    tags.Name = name;
+    std::string bytes;
+    AppendXmlText(bytes, name, false);
+    tags.Start = "<" + bytes + ">";
+    tags.End = "</" + bytes + ">";
+    tags.Empty = "<" + bytes + "/>";
+    return tags;
+}
+
 void TXMLWriter::WriteElement(const std::string& name, const std::string& value) {
+    WriteElement(ElementTags(name), value);
+}
+
+void TXMLWriter::WriteElement(const TElementTags& tags, const std::string& value) {
     if (value.empty()) {
-        BeginLine();
-        AppendMarkup("<", name, "/>");
-        EndLine();
+        WriteTagLine(tags.Empty);
     } else if (!CompactElements) {
-        WriteLine("<" + name + ">");
+        WriteTagLine(tags.Start);
         BeginLine();
         AppendXmlText(buffer_, value, true);
         EndLine();
-        WriteLine("</" + name + ">");
+        WriteTagLine(tags.End);
     } else {
-        // The line of almost every value: written straight into the buffer.
         BeginLine();
-        AppendMarkup("<", name, ">");
+        buffer_ += tags.Start;
         AppendXmlText(buffer_, value, true);
-        AppendMarkup("</", name, ">");
+        buffer_ += tags.End;
         EndLine();
     }
+}
+
+void TXMLWriter::WriteTagLine(const std::string& tag) {
+    BeginLine();
+    buffer_ += tag;
+    EndLine();
 }
 
 void TXMLWriter::EndDocument() {
@@ -184,13 +226,7 @@ void TXMLWriter::WriteLine(const std::string& line) {
 
 void TXMLWriter::BeginLine() {
     if (file_ == nullptr) throw EXMLWriterException(filter_texts::kXmlNotOpen);
-    AppendXmlText(buffer_, currentIndent_, false);
-}
-
-void TXMLWriter::AppendMarkup(std::string_view open, const std::string& name, std::string_view close) {
-    buffer_ += open;
-    AppendXmlText(buffer_, name, false);
-    buffer_ += close;
+    buffer_ += currentIndent_;  // blanks only: the same bytes in the file
 }
 
 void TXMLWriter::EndLine() {

@@ -29,6 +29,14 @@ public:
     // "<name/>" for an empty value; else the start tag, the escaped value and the end tag on
     // one line (CompactElements) or three.
     void WriteElement(const std::string& name, const std::string& value);
+
+    // The tags of element `Name` in the file's bytes, made once for an element written in
+    // every record.
+    struct TElementTags {
+        std::string Name, Start, End, Empty;
+    };
+    static TElementTags ElementTags(const std::string& name);
+    void WriteElement(const TElementTags& tags, const std::string& value);
     // Writes the root end tag and closes the file.
     void EndDocument();
     void SetIndent(int size) { IndentSize = size; }
@@ -56,8 +64,8 @@ private:
     // A line is the indentation, text appended to buffer_, then the line end.
     void BeginLine();
     void EndLine();
-    // open + name + close, the name converted as text.
-    void AppendMarkup(std::string_view open, const std::string& name, std::string_view close);
+    // One line holding nothing but `tag` (already in the file's bytes).
+    void WriteTagLine(const std::string& tag);
     std::string Indentation(std::size_t depth) const;
     void Flush();
     void CloseFile();  // flushes and closes; raises on a write error
