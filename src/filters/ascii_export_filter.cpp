@@ -67,12 +67,15 @@ bool NeedsPreparing(const std::string& value) {
     return false;
 }
 
-// True when every byte of the value is printable ASCII and none is `mark` (the first byte of the
-// text that would be escaped; 0 for none). Such a value, most of them, has no line break, no
-// encoded pair, nothing to escape and one byte per character: it is written as it is.
-bool IsPlainAscii(const std::string& value, char mark) {
+// True when a byte of `word` is a control character (every line break is one).
+bool HasControl(std::uint64_t word) { return ((word - kOnes * 0x20) & ~word & kHighBits) != 0; }
+
+// True when the value needs neither line-break work nor escaping: no control character, no byte
+// 0xC2 (the first byte of every encoded pair) and no `mark` (the first byte of the text that would
+// be escaped; 0 for none). Such a value, most of them, is written as it is.
+bool IsPlain(const std::string& value, char mark) {
     const auto plain = [mark](std::uint64_t word) {
-        return !HasControlOrHigh(word) && !HasByte(word, static_cast<unsigned char>(mark));
+        return !HasControl(word) && !HasByte(word, 0xC2) && !HasByte(word, static_cast<unsigned char>(mark));
     };
     const std::size_t size = value.size();
     if (size < 8) {
@@ -236,7 +239,7 @@ void TASCIIExportFilter::WriteRecord() {
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         if (i > 0) line_ += delimiter_;
         const std::string& text = FieldText(i);
-        const bool plain = IsPlainAscii(text, mark);
+        const bool plain = IsPlain(text, mark);
         const std::string* value = plain ? &text : &PrepareValue(text, prepared_);
         const TFieldDef& def = FieldDefs()[i];
         if (limitLengths) {
@@ -328,7 +331,7 @@ void TASCIIFixExportFilter::WriteRecord() {
         if (raggedLastField_ && i == last)
             line_ += text;
         else
-            AppendFitted(line_, IsPlainAscii(text, '\0') ? text : PrepareValue(text, prepared_), FieldDefs()[i].Size());
+            AppendFitted(line_, IsPlain(text, '\0') ? text : PrepareValue(text, prepared_), FieldDefs()[i].Size());
     }
     line_ += LineEnd();
     WriteText(line_);
