@@ -183,8 +183,6 @@ bool TDataFieldManagerExport::WriteRecords(TExportFilter& filter, TProgressInfo&
     TDataFieldManager& data = *DataFields;
     std::vector<TDataFieldDef*> columns(static_cast<std::size_t>(Fields->Count()));
     for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = Fields->Items(static_cast<int>(i));
-    // One value buffer for every column of every record: no new string per value.
-    std::string value;
     data.First();
     while (!data.IsEOF()) {
         filter.Append();
@@ -192,10 +190,11 @@ bool TDataFieldManagerExport::WriteRecords(TExportFilter& filter, TProgressInfo&
         try {
             CurrentRecordID = data.GetRecordIndex();
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const int column = static_cast<int>(i);
-                data.GetValue(*columns[i], value);
-                filter.SetFieldValue(column, value);
-                filter.SetFieldObject(column, columns[i]);
+                // The value is written straight into the filter's record buffer: no copy, no
+                // new string per value.
+                const TDataFieldDef& def = *columns[i];
+                filter.FillFieldValue(static_cast<int>(i), columns[i],
+                                      [&](std::string& text) { data.GetValue(def, text); });
             }
         } catch (...) {
             valueError = std::current_exception();

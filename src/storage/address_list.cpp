@@ -61,11 +61,6 @@ void TAddressList::RaiseFieldTextError() const {
     throw EAddressListError(kInvalidValueIndex);
 }
 
-const std::string& TAddressList::EmptyText() {
-    static const std::string empty;
-    return empty;
-}
-
 void* TAddressList::GetFieldObject(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < count_
                ? values_[static_cast<std::size_t>(index)].object

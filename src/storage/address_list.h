@@ -47,6 +47,36 @@ public:
     virtual void BeginUpdate();
     virtual void EndUpdate();  // then FieldChanged(-1)
 
+    // SetFieldValue(index, value) and SetFieldObject(index, object) in one, for a record loop
+    // that sets the columns in order after Append: `fill(text)` writes the value straight into
+    // the buffer entry, which saves a copy per value (SetFieldValue itself is not called then).
+    // Any other case goes through the two calls. When `fill` raises, nothing is set.
+    template <class Fill>
+    void FillFieldValue(int index, void* object, Fill&& fill) {
+        const auto i = static_cast<std::size_t>(index);
+        if (state_ != alsAppend || i != count_ || index >= fieldDefs_.Count()) {
+            std::string text;
+            fill(text);
+            SetFieldValue(index, text);
+            SetFieldObject(index, object);
+            return;
+        }
+        TValue& entry = Entry(index);  // a new, empty entry
+        try {
+            fill(entry.text);
+        } catch (...) {
+            entry.text.clear();
+            count_ = i;
+            throw;
+        }
+        if (!entry.text.empty()) {  // an empty value changes nothing, as in SetFieldValue
+            modified_ = true;
+            Notify(index);
+        }
+        entry.object = object;
+        modified_ = true;
+        Notify(index);
+    }
     // The value of column index; empty when the buffer has fewer entries.
     std::string GetFieldValue(int index) const;
     // The same value without a copy; valid until the buffer changes. Inline: the writers read
@@ -54,7 +84,7 @@ public:
     const std::string& FieldText(int index) const {
         if (state_ == alsClosed || index < 0 || index >= fieldDefs_.Count()) RaiseFieldTextError();
         const auto i = static_cast<std::size_t>(index);
-        return i < count_ ? values_[i].text : EmptyText();
+        return i < count_ ? values_[i].text : kEmptyText;
     }
     // The object attached to column index (nullptr when none).
     void* GetFieldObject(int index) const;
@@ -88,7 +118,7 @@ private:
     }
     void Grow(std::size_t count);
     [[noreturn]] void RaiseFieldTextError() const;
-    static const std::string& EmptyText();
+    static inline const std::string kEmptyText;
     void ResetValues() { count_ = 0; }
     void Notify(int index) {
         if (!updateLock_) FieldChanged(index);

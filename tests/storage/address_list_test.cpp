@@ -1,5 +1,9 @@
 #include "storage/address_list.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "storage_test_util.h"
 
 namespace vk {
@@ -124,6 +128,62 @@ TEST(AddressList, ValueBufferGrowsToTheColumn) {
     five.Append();
     ExpectError<EAddressListError>([&] { five.SetFieldValue(5, "x"); }, "Invalid field index in AddressList.");
     ExpectError<EAddressListError>([&] { five.GetFieldValue(-1); }, "Invalid field index in AddressList.");
+}
+
+// Filling in place after Append leaves the list as SetFieldValue and SetFieldObject would:
+// values, objects, count, modified flag and notifications; out of order, in edit mode and after
+// a failed fill as well.
+TEST(AddressList, FillFieldValueActsLikeSetFieldValueAndSetFieldObject) {
+    int objects[3];
+    using Step = std::pair<int, std::string>;  // column, value ("!" = the fill raises)
+    const std::vector<std::vector<Step>> cases = {
+        {{0, "a"}, {1, ""}, {2, "ccc"}},
+        {{0, "a"}, {2, "c"}, {1, "b"}, {1, "b"}, {1, "x"}},
+        {{0, "a"}, {1, "!"}},
+        {{0, "!"}},
+    };
+    for (const bool edit : {false, true}) {
+        for (const auto& steps : cases) {
+            TTestList filled(1, 3), set(1, 3);
+            for (TTestList* list : {&filled, &set}) {
+                list->Open();
+                list->Append();
+                if (edit) list->SetState(alsEdit);
+                list->SetModified(false);
+            }
+            for (const auto& [column, value] : steps) {
+                void* object = &objects[column];
+                bool filledFailed = false, setFailed = false;
+                try {
+                    filled.FillFieldValue(column, object, [&](std::string& text) {
+                        if (value == "!") throw Exception("kaputt");
+                        text = value;
+                    });
+                } catch (const Exception&) {
+                    filledFailed = true;
+                }
+                if (value == "!") {
+                    setFailed = true;
+                } else {
+                    set.SetFieldValue(column, value);
+                    set.SetFieldObject(column, object);
+                }
+                EXPECT_EQ(filledFailed, setFailed);
+            }
+            EXPECT_EQ(filled.ValueCount(), set.ValueCount());
+            EXPECT_EQ(filled.Modified(), set.Modified());
+            EXPECT_EQ(filled.changes, set.changes);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(filled.FieldText(i), set.FieldText(i)) << i;
+                EXPECT_EQ(filled.GetFieldObject(i), set.GetFieldObject(i)) << i;
+            }
+        }
+    }
+    TTestList list(1, 2);
+    list.Open();
+    list.Append();
+    ExpectError<EAddressListError>([&] { list.FillFieldValue(2, nullptr, [](std::string&) {}); },
+                                   "Invalid field index in AddressList.");
 }
 
 }  // namespace
