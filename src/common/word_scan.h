@@ -1,8 +1,10 @@
 #pragma once
 // Scanning text eight bytes at a time: the hot loops over record bytes look at whole machine
 // words and only fall back to single bytes at the ends.
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace vk::wordscan {
@@ -21,6 +23,23 @@ inline std::uint64_t Load8(const char* p) {
 inline bool HasByte(std::uint64_t word, unsigned char byte) {
     const std::uint64_t x = word ^ (kOnes * byte);
     return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+// The bytes of a text shorter than eight bytes as one word, the rest filled with `fill` (the first
+// byte is the lowest): a short value tested in one step. The string's own storage
+// (capacity() + 1 bytes, at least 16 in the common libraries) is read as a whole word and the
+// bytes beyond the text replaced.
+inline std::uint64_t LoadShort(const std::string& s, unsigned char fill) {
+    static_assert(std::endian::native == std::endian::little);
+    const std::size_t size = s.size();
+    const std::uint64_t fillWord = kOnes * fill;
+    if (s.capacity() < 8 || size >= 8) {
+        std::uint64_t word = fillWord;
+        std::memcpy(&word, s.data(), size < 8 ? size : 8);
+        return word;
+    }
+    const std::uint64_t mask = size == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * size);
+    return (Load8(s.data()) & mask) | (fillWord & ~mask);
 }
 
 // True when every byte is below 0x80 (such text is UTF-8 and Windows-1252 alike).
