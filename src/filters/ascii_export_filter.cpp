@@ -1,9 +1,7 @@
 #include "filters/ascii_export_filter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "common/codepage.h"
 #include "common/format.h"
@@ -78,20 +76,8 @@ bool IsPlain(const std::string& value, char mark) {
         return !HasControl(word) && !HasByte(word, 0xC2) && !HasByte(word, static_cast<unsigned char>(mark));
     };
     const std::size_t size = value.size();
-    if (size < 8) {
-        // A short value is one word, filled up with a byte that is neither special nor the mark.
-        // The string's own storage (capacity() + 1 bytes, 16 in every common library) is read
-        // as a whole word and the bytes beyond the value masked (the first byte is the lowest).
-        static_assert(std::endian::native == std::endian::little);
-        const std::uint64_t fill = kOnes * static_cast<unsigned char>(mark == ' ' ? '!' : ' ');
-        const std::uint64_t mask = size == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * size);
-        std::uint64_t word = fill;
-        if (value.capacity() >= 8)
-            word = (Load8(value.data()) & mask) | (fill & ~mask);
-        else
-            std::memcpy(&word, value.data(), size);
-        return plain(word);
-    }
+    // A short value is one word, filled up with a byte that is neither special nor the mark.
+    if (size < 8) return plain(wordscan::LoadShort(value, mark == ' ' ? '!' : ' '));
     for (std::size_t pos = 0; pos + 8 <= size; pos += 8)
         if (!plain(Load8(value.data() + pos))) return false;
     return plain(Load8(value.data() + size - 8));  // the last bytes, overlapping

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/codepage.h"
 #include "common/date_time.h"
@@ -33,6 +34,12 @@ char TypeLetter(int dataType) {
         case dtDate: return 'D';
         default: return 'C';  // 0, text, info, time and date-time
     }
+}
+
+// True when the text is ASCII: short values, most of them, in one step.
+bool IsAsciiText(const std::string& text) {
+    if (text.size() < 8) return (wordscan::LoadShort(text, ' ') & wordscan::kHighBits) == 0;
+    return wordscan::IsAscii(text);
 }
 
 // Types whose values are rewritten in their dBase form; all others are text as it is.
@@ -284,17 +291,21 @@ void TdBaseExportFilter::WriteRecord() {
 
 // The first `characters` characters of `value` in code page 850 over the record at `position`
 // (one blank when that is nothing).
-void TdBaseExportFilter::PutText(std::size_t position, std::string_view value, std::size_t characters) {
+void TdBaseExportFilter::PutText(std::size_t position, const std::string& value, std::size_t characters) {
     std::string_view bytes;
-    if (wordscan::IsAscii(value)) {
-        bytes = value.substr(0, characters);  // the same in code page 850, one byte per character
+    if (IsAsciiText(value)) {
+        bytes = std::string_view(value).substr(0, characters);  // the same in code page 850
     } else {
         encoded_.clear();
-        AppendToCodePage(encoded_, value.substr(0, utf8::Advance(value, 0, characters)), CodePage::Dos850);
+        AppendToCodePage(encoded_, std::string_view(value).substr(0, utf8::Advance(value, 0, characters)),
+                         CodePage::Dos850);
         bytes = encoded_;
     }
     if (bytes.empty()) bytes = " ";
-    recordBuffer_.replace(position, bytes.size(), bytes);
+    if (position + bytes.size() <= recordBuffer_.size())
+        std::memcpy(recordBuffer_.data() + position, bytes.data(), bytes.size());
+    else
+        recordBuffer_.replace(position, bytes.size(), bytes);  // a column beyond the record (none is)
 }
 
 }  // namespace vk

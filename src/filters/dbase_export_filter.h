@@ -44,7 +44,7 @@ private:
     // The 32 bytes of the table header with the current record count.
     std::string Header() const;
     void WriteFieldDescriptors();
-    void PutText(std::size_t position, std::string_view value, std::size_t characters);
+    void PutText(std::size_t position, const std::string& value, std::size_t characters);
     // Value i in its dBase form (not yet cut or converted); raises EConvertError.
     std::string ConvertValue(int index, const TFieldDef& def) const;
 

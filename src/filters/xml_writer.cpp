@@ -102,6 +102,15 @@ void AppendXmlText(std::string& out, std::string_view text, bool escape) {
     }
 }
 
+// AppendXmlText for an escaped value; a short one without markup or non-ASCII bytes, most of
+// them, is tested in one step and copied.
+void AppendXmlValue(std::string& out, const std::string& value) {
+    if (value.size() < 8 && IsPlainWord(wordscan::LoadShort(value, ' '), true))
+        out += value;
+    else
+        AppendXmlText(out, value, true);
+}
+
 }  // namespace
 
 TXMLWriter::TXMLWriter(std::string fileName)
@@ -194,13 +203,13 @@ void TXMLWriter::WriteElement(const TElementTags& tags, const std::string& value
     } else if (!CompactElements) {
         WriteTagLine(tags.Start);
         BeginLine();
-        AppendXmlText(buffer_, value, true);
+        AppendXmlValue(buffer_, value);
         EndLine();
         WriteTagLine(tags.End);
     } else {
         BeginLine();
         buffer_ += tags.Start;
-        AppendXmlText(buffer_, value, true);
+        AppendXmlValue(buffer_, value);
         buffer_ += tags.End;
         EndLine();
     }
