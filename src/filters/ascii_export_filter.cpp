@@ -218,6 +218,7 @@ void TASCIIExportFilter::WriteRecord() {
     escapedDelimiter_ += '\\';
     escapedDelimiter_ += delimiter_;
     doubledQuote_.assign(quote_).append(quote_);
+    // The first byte of the text that a value may need escaped: the quote, else the delimiter.
     const std::string& escaped = quote_.empty() ? delimiter_ : quote_;
     const char mark = escaped.empty() ? '\0' : escaped[0];
     std::string limited;

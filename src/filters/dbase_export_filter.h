@@ -3,7 +3,6 @@
 // names of A-Z, 0-9 and "_" (at most 10), numbers right-aligned with "." as decimal point,
 // dates as "yyyymmdd", logical values as "T"/"F".
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "filters/export_filter.h"

@@ -75,8 +75,10 @@ int PrintableLatin1At(std::string_view text, std::size_t pos) {
 }
 
 // Appends `text` as ISO-8859-1 bytes, with the markup characters as entity references when
-// `escape` is set. ASCII is copied as it is; the other bytes are converted run by run. A run
-// ends at an ASCII byte, which no UTF-8 sequence takes, so the pieces convert as the whole would.
+// `escape` is set. ASCII and the characters U+00A0..U+00FF are copied as their bytes; the other
+// non-ASCII bytes are converted run by run. Every piece starts and ends at a character boundary
+// of the whole (a run ends at an ASCII byte, which no UTF-8 sequence takes), so the pieces
+// convert as the whole would.
 void AppendXmlText(std::string& out, std::string_view text, bool escape) {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -184,7 +186,6 @@ void TXMLWriter::CloseElement() {
 
 TXMLWriter::TElementTags TXMLWriter::ElementTags(const std::string& name) {
     TElementTags tags;
-    tags.Name = name;
     std::string bytes;
     AppendXmlText(bytes, name, false);
     tags.Start = "<" + bytes + ">";

@@ -30,10 +30,10 @@ public:
     // one line (CompactElements) or three.
     void WriteElement(const std::string& name, const std::string& value);
 
-    // The tags of element `Name` in the file's bytes, made once for an element written in
-    // every record.
+    // The tags of one element in the file's bytes, made once for an element written in every
+    // record: "<name>", "</name>" and "<name/>".
     struct TElementTags {
-        std::string Name, Start, End, Empty;
+        std::string Start, End, Empty;
     };
     static TElementTags ElementTags(const std::string& name);
     void WriteElement(const TElementTags& tags, const std::string& value);
