@@ -35,6 +35,14 @@ void AppendFitted(std::string& line, const std::string& value, int size) {
     line.append(wanted - characters, ' ');
 }
 
+// Appends a quote or delimiter: the usual one-byte ones without a call per value.
+void AppendPiece(std::string& line, const std::string& piece) {
+    if (piece.size() == 1)
+        line.push_back(piece[0]);
+    else
+        line += piece;
+}
+
 using wordscan::HasByte;
 using wordscan::kHighBits;
 using wordscan::kOnes;
@@ -224,7 +232,7 @@ void TASCIIExportFilter::WriteRecord() {
     std::string limited;
     const bool limitLengths = LimitLengths();
     for (int i = 0; i < FieldDefs().Count(); ++i) {
-        if (i > 0) line_ += delimiter_;
+        if (i > 0) AppendPiece(line_, delimiter_);
         const std::string& text = FieldText(i);
         const bool plain = IsPlain(text, mark);
         const std::string* value = plain ? &text : &PrepareValue(text, prepared_);
@@ -245,12 +253,12 @@ void TASCIIExportFilter::WriteRecord() {
         } else if (quoteTextOnly_ && def.DataType() != dtAlphanumeric) {
             line_ += *value;
         } else {
-            line_ += quote_;
+            AppendPiece(line_, quote_);
             if (plain)
                 line_ += *value;
             else
                 AppendReplaced(line_, *value, quote_, doubledQuote_);
-            line_ += quote_;
+            AppendPiece(line_, quote_);
         }
     }
     line_ += lineEnd_;
