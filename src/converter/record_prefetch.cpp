@@ -1,27 +1,6 @@
 #include "converter/record_prefetch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace vk {
-
-namespace {
-
-// Reads up to `count` bytes at `offset`; the number that arrived.
-std::size_t ReadFully(int fd, std::int64_t offset, char* buffer, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-}  // namespace
 
 void TRecordPrefetch::Start(std::vector<std::string> paths, std::vector<Request> requests) {
     Stop();
@@ -78,15 +57,12 @@ bool TRecordPrefetch::Take(const std::string& path, std::int64_t offset, std::ui
 }
 
 void TRecordPrefetch::Run() {
-    std::vector<int> fds(paths_.size(), -1);
-    for (std::size_t i = 0; i < paths_.size(); ++i) fds[i] = ::open(paths_[i].c_str(), O_RDONLY | O_CLOEXEC);
     try {
-        Produce(fds);
+        std::vector<std::unique_ptr<TfcReadStream>> streams;
+        for (const std::string& path : paths_) streams.push_back(TfcReadStream::Open(path));
+        Produce(streams);
     } catch (...) {
         // Out of memory: the reader reads for itself from here on.
-    }
-    for (const int fd : fds) {
-        if (fd >= 0) ::close(fd);
     }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -95,7 +71,7 @@ void TRecordPrefetch::Run() {
     changed_.notify_all();
 }
 
-void TRecordPrefetch::Produce(const std::vector<int>& fds) {
+void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams) {
     std::string bytes;
     for (std::size_t next = 0; next < requests_.size(); ++next) {
         {
@@ -109,10 +85,9 @@ void TRecordPrefetch::Produce(const std::vector<int>& fds) {
             bytes.swap(slots_[next % kSlots].Bytes);  // the slot's old buffer is reused
         }
         const Request& request = requests_[next];
-        const bool known = fds[static_cast<std::size_t>(request.File)] >= 0;
+        const TfcReadStream* stream = streams[static_cast<std::size_t>(request.File)].get();
         bytes.resize(request.Length);
-        const std::size_t n =
-            known ? ReadFully(fds[static_cast<std::size_t>(request.File)], request.Offset, bytes.data(), request.Length) : 0;
+        const std::size_t n = stream ? stream->ReadAt(request.Offset, bytes.data(), request.Length) : 0;
         bool wake;
         {
             const std::lock_guard<std::mutex> lock(mutex_);

@@ -5,10 +5,13 @@
 // the files itself, so that closing or reopening the loader's streams never disturbs it.
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "converter/source_files.h"
 
 namespace vk {
 
@@ -44,7 +47,7 @@ private:
     };
 
     void Run();
-    void Produce(const std::vector<int>& fds);
+    void Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams);
 
     // The thread refills in batches: once the ring is full it waits until half is free, and each
     // side wakes the other only when that one waits, so that a record costs no wake-up call.
