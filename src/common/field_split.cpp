@@ -1,5 +1,6 @@
 #include "common/field_split.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,12 +53,21 @@ std::uint64_t PrefixParity(std::uint64_t x) {
     return x;
 }
 
+// The number of set bits, without a library call on processors the build cannot assume POPCNT of.
+int BitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
 }  // namespace
 
 std::size_t SplitQuotedFields(std::string_view line, char separator, char quote,
-                              std::span<std::string_view> fields) {
+                              std::span<std::string_view> fields, std::size_t keep) {
     if (fields.empty()) return 1;
-    std::size_t count = 0;
+    keep = std::min(keep, fields.size());
+    std::size_t separators = 0;  // found so far
     std::size_t start = 0;
     std::uint64_t carry = 0;  // all ones when the previous block ended inside quotes
     char tail[kBlock];
@@ -72,15 +82,18 @@ std::size_t SplitQuotedFields(std::string_view line, char separator, char quote,
         const BlockMasks masks = MasksOf(block, separator, quote);
         const std::uint64_t inside = PrefixParity(masks.quotes) ^ carry;
         carry = static_cast<std::uint64_t>(static_cast<std::int64_t>(inside) >> 63);
-        for (std::uint64_t splits = masks.separators & ~inside; splits != 0; splits &= splits - 1) {
+        std::uint64_t splits = masks.separators & ~inside;
+        for (; splits != 0 && separators < keep; splits &= splits - 1) {
+            if (separators + 1 >= fields.size()) return fields.size() + 1;
             const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(splits));
-            if (count + 1 >= fields.size()) return fields.size() + 1;
-            fields[count++] = line.substr(start, at - start);
+            fields[separators++] = line.substr(start, at - start);
             start = at + 1;
         }
+        separators += static_cast<std::size_t>(BitCount(splits));
+        if (separators >= fields.size()) return fields.size() + 1;
     }
-    fields[count++] = line.substr(start);
-    return count;
+    if (separators < keep) fields[separators] = line.substr(start);
+    return separators + 1;
 }
 
 }  // namespace vk

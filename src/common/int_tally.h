@@ -3,6 +3,7 @@
 // Counting a value is one probe into a flat table of value and count pairs, without a heap object
 // per value: the statistics count every record's filter values this way, with up to one distinct
 // value per record, so the table is kept small (eight bytes a slot) to stay in the cache.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,9 +19,10 @@ public:
         std::int32_t Count;
     };
 
-    void Add(std::int32_t value) {
-        if (value >= 0 && value < kDirectLimit) {
-            AddDirect(value);
+    // Counts `value` `count` times (count > 0).
+    void Add(std::int32_t value, std::int32_t count = 1) {
+        if (IsDirect(value)) {
+            AddDirect(value, count);
             return;
         }
         if ((order_.size() + 1) * 2 > slots_.size()) Grow();
@@ -29,7 +31,12 @@ public:
             slot.Value = value;
             order_.push_back(value);
         }
-        slot.Count += 1;
+        slot.Count += count;
+    }
+
+    // Adds the counts of `other`; its values not counted here yet follow in its order.
+    void Merge(TIntTally& other) {
+        for (const Entry& entry : other.Entries()) Add(entry.Value, entry.Count);
     }
 
     // Every value counted so far, in the order of first occurrence.
@@ -37,9 +44,39 @@ public:
         std::vector<Entry> entries;
         entries.reserve(order_.size());
         for (const std::int32_t value : order_) {
-            const bool direct = value >= 0 && value < kDirectLimit;
-            entries.push_back(Entry{value, direct ? direct_[static_cast<std::size_t>(value)] : Find(value).Count});
+            entries.push_back(Entry{value, IsDirect(value) ? direct_[static_cast<std::size_t>(value)] : Find(value).Count});
         }
+        return entries;
+    }
+
+    // Every value counted so far, in ascending order.
+    std::vector<Entry> SortedEntries() {
+        std::vector<Entry> hashed, direct;
+        for (const std::int32_t value : order_) {
+            if (IsDirect(value)) {
+                direct.push_back(Entry{value, 0});
+            } else {
+                hashed.push_back(Entry{value, Find(value).Count});
+            }
+        }
+        const auto less = [](const Entry& a, const Entry& b) { return a.Value < b.Value; };
+        std::sort(hashed.begin(), hashed.end(), less);
+        // Many small values come out of the direct table in order, without sorting.
+        if (direct.size() * 16 >= static_cast<std::size_t>(kDirectLimit)) {
+            direct.clear();
+            for (std::int32_t value = 0; value < kDirectLimit; ++value) {
+                if (direct_[static_cast<std::size_t>(value)] != 0) direct.push_back(Entry{value, 0});
+            }
+        } else {
+            std::sort(direct.begin(), direct.end(), less);
+        }
+        for (Entry& entry : direct) entry.Count = direct_[static_cast<std::size_t>(entry.Value)];
+        // The hashed values lie below (negative) or above the direct ones.
+        const auto firstAbove = std::partition_point(hashed.begin(), hashed.end(), [](const Entry& e) { return e.Value < 0; });
+        std::vector<Entry> entries(hashed.begin(), firstAbove);
+        entries.reserve(order_.size());
+        entries.insert(entries.end(), direct.begin(), direct.end());
+        entries.insert(entries.end(), firstAbove, hashed.end());
         return entries;
     }
 
@@ -56,18 +93,19 @@ private:
     // indexed by the value itself. Its memory comes zeroed from the system and only the pages of
     // values that occur are ever touched.
     static constexpr std::int32_t kDirectLimit = 1 << 17;
+    static bool IsDirect(std::int32_t value) { return value >= 0 && value < kDirectLimit; }
     struct FreeDeleter {
         void operator()(std::int32_t* p) const { std::free(p); }
     };
 
-    void AddDirect(std::int32_t value) {
+    void AddDirect(std::int32_t value, std::int32_t count) {
         if (!direct_) {
             direct_.reset(static_cast<std::int32_t*>(std::calloc(kDirectLimit, sizeof(std::int32_t))));
             if (!direct_) throw std::bad_alloc();
         }
-        std::int32_t& count = direct_[static_cast<std::size_t>(value)];
-        if (count == 0) order_.push_back(value);
-        count += 1;
+        std::int32_t& counted = direct_[static_cast<std::size_t>(value)];
+        if (counted == 0) order_.push_back(value);
+        counted += count;
     }
 
     struct Slot {

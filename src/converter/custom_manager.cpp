@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <system_error>
+#include <thread>
 
 #include "common/format.h"
 #include "common/regional.h"
@@ -111,15 +113,55 @@ void TfcCustomManager::CalcStatistics() {
 void TfcCustomManager::CollectValues(int recordCount) {
     const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
     Loader->StartCollecting();
-    for (int i = 0; i < recordCount; ++i) {
-        Loader->SelectRecord(i);
-        if (!Loader->Succeeded()) {
-            ErrorText = Loader->ErrorText;
-            return;
+    std::vector<TfcFilterValues*> values;
+    for (int j = 0; j < Filters.Count(); ++j) values.push_back(&Filters[j].Values);
+    // The two halves of a large delivery are read at the same time: reading and parsing is most
+    // of the statistics' work. The first failing record still decides the error.
+    std::unique_ptr<TfcSourceLoader> reader;
+    if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
+    int half = recordCount;
+    std::string secondError;
+    std::thread second;
+    if (reader) {
+        half = recordCount / 2;
+        reader->ReadScope = TfcReadScope::Filters;
+        reader->StartCollecting();
+        try {
+            second = std::thread([&] {
+                // The reader counts into itself; these lists only satisfy the interface.
+                std::vector<TfcFilterValues> unused(values.size());
+                std::vector<TfcFilterValues*> pointers;
+                for (TfcFilterValues& list : unused) pointers.push_back(&list);
+                secondError = CollectRange(*reader, half, recordCount, pointers);
+            });
+        } catch (const std::system_error&) {
+            reader.reset();  // no thread to be had: this thread reads everything
+            half = recordCount;
         }
-        for (int j = 0; j < Filters.Count(); ++j) Loader->CollectFilterValue(j, Filters[j].Values);
     }
+    std::string error = CollectRange(*Loader, 0, half, values);
+    if (second.joinable()) second.join();
+    if (error.empty()) error = secondError;
+    if (!error.empty()) {
+        ErrorText = error;
+        return;
+    }
+    if (reader) Loader->MergeCollected(*reader);
     for (int j = 0; j < Filters.Count(); ++j) Loader->FinishCollecting(j, Filters[j].Values);
+}
+
+std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, int last,
+                                           std::vector<TfcFilterValues*> values) {
+    try {
+        for (int i = first; i < last; ++i) {
+            loader.SelectRecord(i);
+            if (!loader.Succeeded()) return loader.ErrorText;
+            for (std::size_t j = 0; j < values.size(); ++j) loader.CollectFilterValue(static_cast<int>(j), *values[j]);
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 void TfcCustomManager::ApplySavedSettings() {

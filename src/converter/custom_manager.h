@@ -90,9 +90,15 @@ public:
 
     // The clock of the run's progress (tests replace it).
     TickSource ProgressClock;
+    // From this many records on, the statistics read the second half of the records on another
+    // thread when the loader offers a reader (tests lower it).
+    int ParallelStatisticsMinimum = 4096;
 
 protected:
     void CollectValues(int recordCount);
+    // Reads records [first, last) through `loader` and counts their filter values into
+    // `values` (one per filter); stops at the first record that fails, whose text it returns.
+    std::string CollectRange(TfcSourceLoader& loader, int first, int last, std::vector<TfcFilterValues*> values);
     void FilterRecords(int recordCount);
     void PlanResultReads();
     bool Accepts();

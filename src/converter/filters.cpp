@@ -77,13 +77,14 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
     std::string storage;
     const std::string_view folded = Folded(value, storage);
     const std::uint64_t hash = HashOf(folded);
-    int i = Find(folded, hash);
+    if ((items_.size() + 1) * 2 > slots_.size()) ResizeSlots(items_.size() + 1);
+    const std::size_t slot = FindSlot(folded, hash);
+    int i = slots_[slot];
     if (i < 0) {
-        if ((items_.size() + 1) * 2 > slots_.size()) ResizeSlots(items_.size() + 1);
         items_.push_back(&NewValue(value, description));
         items_.back()->hash_ = hash;
         i = Count() - 1;
-        InsertSlot(i);
+        slots_[slot] = i;
         Dirty = true;
     }
     TfcFilterValue& item = *items_[static_cast<std::size_t>(i)];
@@ -108,12 +109,16 @@ int TfcFilterValues::IndexOf(const std::string& value) const {
 
 int TfcFilterValues::Find(std::string_view folded, std::uint64_t hash) const {
     if (slots_.empty()) return -1;
+    return slots_[FindSlot(folded, hash)];
+}
+
+std::size_t TfcFilterValues::FindSlot(std::string_view folded, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::int32_t position = slots_[slot];
-        if (position < 0) return -1;
+        if (position < 0) return slot;
         const TfcFilterValue& item = *items_[static_cast<std::size_t>(position)];
-        if (item.hash_ == hash && FoldsTo(item.Value, folded)) return position;
+        if (item.hash_ == hash && FoldsTo(item.Value, folded)) return slot;
     }
 }
 
@@ -218,7 +223,8 @@ void TfcFilterValues::SortNumeric() {
     std::vector<std::pair<std::int64_t, TfcFilterValue*>> keyed;
     keyed.reserve(items_.size());
     for (TfcFilterValue* item : items_) keyed.emplace_back(StrToIntDef(item->Value, 0), item);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less)) std::sort(keyed.begin(), keyed.end(), less);
     for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = keyed[i].second;
 }
 

@@ -83,6 +83,8 @@ private:
     void SortNumeric();  // Sort with CompareNumeric
     // The position of the value whose folded text is `folded`, -1 if none.
     int Find(std::string_view folded, std::uint64_t hash) const;
+    // The slot holding that value, or the free slot where it belongs (slots_ must not be empty).
+    std::size_t FindSlot(std::string_view folded, std::uint64_t hash) const;
     void InsertSlot(int position);
     void ResizeSlots(std::size_t values);
 

@@ -251,6 +251,17 @@ void TfcSourceFiles::CloseAll() {
     for (const auto& file : items_) file->Close();
 }
 
+void TfcSourceFiles::CopyForReading(const TfcSourceFiles& other) {
+    ClearAll();
+    for (const auto& file : other.items_) {
+        auto copy = std::make_unique<TfcSourceFile>(file->FileName, file->Valid);
+        copy->FirstRecord = file->FirstRecord;
+        copy->LastRecord = file->LastRecord;
+        copy->Positions = file->Positions;
+        items_.push_back(std::move(copy));
+    }
+}
+
 void TfcSourceFiles::RemoveFolder(const std::string& folder) {
     try {
         if (DeleteFolder(folder, false)) {

@@ -116,6 +116,9 @@ public:
     // Closes every file, deletes the extraction folders, empties the list. Never raises.
     void ClearAll();
     void CloseAll();
+    // Makes this list a reading twin of `other`: the same files, numbering and positions, but no
+    // archives or folders of its own, so that clearing or destroying it never deletes a file.
+    void CopyForReading(const TfcSourceFiles& other);
 
     // Source list block of the configuration file.
     void SaveToPool(TVarPool& pool) const;

@@ -2,6 +2,7 @@
 // The abstract source loader: numbers the records of all source files consecutively and reads
 // any record by its global number. A derived loader supplies the record format by filling the
 // virtual operations below; it reports failure through ErrorText.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
     virtual void CollectFilterValue(int filterIndex, TfcFilterValues& values) = 0;
     virtual void StartCollecting() {}
     virtual void FinishCollecting(int /*filterIndex*/, TfcFilterValues& /*values*/) {}
+    // A second loader over the same files and numbering, so that the statistics can read part of
+    // the records on another thread; nullptr (the base) when the format offers none. A loader
+    // that offers one counts in its own way (its CollectFilterValue leaves `values` alone) and
+    // adds a reader's counts to its own in MergeCollected.
+    virtual std::unique_ptr<TfcSourceLoader> NewStatisticsReader() { return nullptr; }
+    virtual void MergeCollected(TfcSourceLoader& /*reader*/) {}
     // The records (global numbers) the next SelectRecord calls will ask for, in that order; a
     // loader may read them ahead. Any other order of calls is still served.
     virtual void PlanReads(const std::vector<int>& /*records*/) {}

@@ -457,7 +457,9 @@ void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values)
     TIntTally& tally = tallies_[filterIndex];
     values.Reserve(values.Count() + static_cast<int>(tally.Distinct()));
     TVLSchicksaal fate;  // the description of an address attribute depends on its number alone
-    for (const TIntTally::Entry& entry : tally.Entries()) {
+    // In numeric order, the order the values are sorted into next: the sort then finds them in
+    // place.
+    for (const TIntTally::Entry& entry : tally.SortedEntries()) {
         std::string description;
         if (filterIndex == vlFilterAdrMerk) {
             fate.AdrMerk = entry.Value;
@@ -466,6 +468,23 @@ void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values)
         values.Add(VLZeroPadded(entry.Value, filterIndex == vlFilterAdrMerk ? 2 : 1), description, entry.Count);
     }
     tally.Clear();
+}
+
+std::unique_ptr<TfcSourceLoader> TVelorandLoader::NewStatisticsReader() {
+    // The reader takes over the positions counting the records scanned; without them it would
+    // scan the files again, and this loader reports what fails there.
+    for (int i = 0; i < Files.Count(); ++i) {
+        const TfcSourceFile& file = Files[i];
+        if (VLFileTypeOf(file.FileName) != TVLFileType::Txt && file.Positions.Invalid) return nullptr;
+    }
+    auto reader = std::make_unique<TVelorandLoader>();
+    reader->Files.CopyForReading(Files);
+    return reader;
+}
+
+void TVelorandLoader::MergeCollected(TfcSourceLoader& reader) {
+    auto& other = dynamic_cast<TVelorandLoader&>(reader);
+    for (std::size_t i = 0; i < std::size(tallies_); ++i) tallies_[i].Merge(other.tallies_[i]);
 }
 
 bool TVelorandLoader::MatchesFilter(int filterIndex, const TfcFilterValues& values) {

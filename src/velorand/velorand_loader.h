@@ -55,6 +55,8 @@ public:
     void StartCollecting() override;
     void CollectFilterValue(int filterIndex, TfcFilterValues& values) override;
     void FinishCollecting(int filterIndex, TfcFilterValues& values) override;
+    std::unique_ptr<TfcSourceLoader> NewStatisticsReader() override;
+    void MergeCollected(TfcSourceLoader& reader) override;
     void PlanReads(const std::vector<int>& records) override;
     bool MatchesFilter(int filterIndex, const TfcFilterValues& values) override;
     void BuildSortKey(const TfcSortFields& sortFields, std::string& key) override;

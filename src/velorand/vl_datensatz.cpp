@@ -292,9 +292,11 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     // Room for the 56 fields only: a line with more separators is rejected without reading on.
     std::array<std::string_view, kVLFieldCount> values;
-    if (SplitQuotedFields(line, kVLCsvSeparator, '"', values) != values.size()) RaiseUnknownFormat();
+    const TVLFieldMask wanted = fields & (VLFieldBit(kVLFieldCount) - 1);
+    const auto keep = static_cast<std::size_t>(std::bit_width(wanted));  // the fields after the last wanted one are only counted
+    if (SplitQuotedFields(line, kVLCsvSeparator, '"', values, keep) != values.size()) RaiseUnknownFormat();
     const bool ascii = fields == kVLAllFields && IsAscii(line);  // ASCII is UTF-8 already
-    for (TVLFieldMask rest = fields & (VLFieldBit(kVLFieldCount) - 1); rest != 0; rest &= rest - 1) {
+    for (TVLFieldMask rest = wanted; rest != 0; rest &= rest - 1) {
         const int i = std::countr_zero(rest);
         const std::string_view field = values[static_cast<std::size_t>(i)];
         std::string_view value = field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string_view();

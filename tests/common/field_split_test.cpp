@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -41,9 +42,19 @@ TEST(FieldSplit, AgreesWithTheByteByByteReading) {
     };
     for (const std::string& line : lines) {
         const std::vector<std::string> expected = SplitSlowly(line);
-        std::array<std::string_view, 8> fields;
-        ASSERT_EQ(SplitQuotedFields(line, ';', '"', fields), expected.size()) << line;
-        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(fields[i], expected[i]) << line << " #" << i;
+        // Keeping only the first fields must count the same and fill exactly those.
+        for (const std::size_t keep : {std::size_t{8}, std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
+            std::array<std::string_view, 8> fields;
+            fields.fill("unset");
+            ASSERT_EQ(SplitQuotedFields(line, ';', '"', fields, keep), expected.size()) << line << " keep " << keep;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i < std::min(keep, expected.size())) {
+                    EXPECT_EQ(fields[i], expected[i]) << line << " #" << i;
+                } else {
+                    EXPECT_EQ(fields[i], "unset") << line << " #" << i << " keep " << keep;
+                }
+            }
+        }
     }
 }
 
@@ -53,6 +64,9 @@ TEST(FieldSplit, MoreFieldsThanRoomReportsOneMore) {
     EXPECT_EQ(SplitQuotedFields("a;b;c;d", ';', '"', fields), 4u);
     EXPECT_EQ(SplitQuotedFields(std::string(200, ';'), ';', '"', fields), 4u);
     EXPECT_EQ(fields[0], "");
+    // Also when the surplus lies beyond the kept fields, in a later block.
+    EXPECT_EQ(SplitQuotedFields("a;" + std::string(100, 'b') + ";c;d", ';', '"', fields, 1), 4u);
+    EXPECT_EQ(SplitQuotedFields("a;" + std::string(100, 'b') + ";c", ';', '"', fields, 1), 3u);
 }
 
 // Counts survive the table's growth and come out in the order of first occurrence.
@@ -82,6 +96,39 @@ TEST(IntTally, CountsInOrderOfFirstOccurrence) {
     for (std::size_t i = 0; i < mixed.size(); ++i) {
         EXPECT_EQ(mixed[i].Value, expected[i].first) << i;
         EXPECT_EQ(mixed[i].Count, expected[i].second) << i;
+    }
+}
+
+// Ascending order, from few and from many small values (read from the table in order), with
+// negative and large values around them.
+TEST(IntTally, SortedEntriesAscend) {
+    for (const std::int32_t smallValues : {5, 20000}) {
+        TIntTally tally;
+        for (std::int32_t i = smallValues - 1; i >= 0; --i) tally.Add(i * 6 % smallValues);  // every one once
+        for (const std::int32_t v : {900000, -3, 131072, -700000, 2, 900000}) tally.Add(v);
+        const std::vector<TIntTally::Entry> sorted = tally.SortedEntries();
+        ASSERT_EQ(sorted.size(), tally.Distinct()) << smallValues;
+        for (std::size_t i = 0; i + 1 < sorted.size(); ++i) ASSERT_LT(sorted[i].Value, sorted[i + 1].Value) << smallValues;
+        EXPECT_EQ(sorted.front().Value, -700000);
+        EXPECT_EQ(sorted.back().Value, 900000);
+        EXPECT_EQ(sorted.back().Count, 2);
+        EXPECT_EQ(sorted[2].Value, 0);
+        EXPECT_EQ(sorted[4].Count, smallValues > 2 ? 2 : 1) << "value 2 counted twice";
+    }
+}
+
+// Merging adds the counts; values new to the tally follow in the other's order.
+TEST(IntTally, MergeAddsCountsAndKeepsTheOrder) {
+    TIntTally first, second;
+    for (const std::int32_t v : {3, 900000, 3}) first.Add(v);
+    for (const std::int32_t v : {-4, 3, 200000, -4, 900000}) second.Add(v);
+    first.Merge(second);
+    const std::vector<TIntTally::Entry> merged = first.Entries();
+    const std::pair<std::int32_t, std::int32_t> expected[] = {{3, 3}, {900000, 2}, {-4, 2}, {200000, 1}};
+    ASSERT_EQ(merged.size(), std::size(expected));
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        EXPECT_EQ(merged[i].Value, expected[i].first) << i;
+        EXPECT_EQ(merged[i].Count, expected[i].second) << i;
     }
 }
 

@@ -250,9 +250,11 @@ TEST_F(VelorandTest, AddressAttributeIsTwoDigitsAndMatchesThatText) {
     TVLSchicksaal five;
     five.AdrMerk = 5;
     EXPECT_EQ(adr[0].Description, five.GetAdrMerkText());
-    EXPECT_EQ(ids.Count(), 2);
-    EXPECT_EQ(ids[0].Value, "42");
-    EXPECT_EQ(ids[0].Description, "");
+    ASSERT_EQ(ids.Count(), 2);
+    EXPECT_EQ(ids[0].Value, "7");  // handed over in numeric order
+    EXPECT_EQ(ids[0].Count, 2);
+    EXPECT_EQ(ids[1].Value, "42");
+    EXPECT_EQ(ids[1].Description, "");
 
     adr.DeselectAll();
     adr.SelectValue("05", true);

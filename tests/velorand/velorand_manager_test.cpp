@@ -94,6 +94,54 @@ TEST_F(VelorandTest, BrokenSourcesEndTheStatisticsWithTheirMessage) {
     }
 }
 
+// Large deliveries are read in two halves at once; values, counts and the first failing record
+// must come out as from one reader.
+TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 60; ++i) records.push_back(Record(i, std::to_string(i % 7), std::to_string(i * i % 23)));
+    const auto part = [&](int from, int to) { return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to); };
+    AddSource(Write("a.txt", TxtFile(part(0, 25))));
+    AddSource(Write("b.csv", CsvFile(part(25, 40))));
+    AddSource(Zip("c.zip", {{"c.xml", XmlFile(part(40, 60))}}));
+    const auto summary = [&] {
+        std::string text = Statistics();
+        text += "|" + Manager().GetStatisticsInfo();
+        for (int f = 0; f < 2; ++f) {
+            const TfcFilterValues& values = Manager().Filters[f].Values;
+            for (int i = 0; i < values.Count(); ++i) text += "|" + values[i].Value + "=" + std::to_string(values[i].Count);
+        }
+        return text;
+    };
+    Manager().ParallelStatisticsMinimum = 1 << 30;
+    const std::string oneReader = summary();
+    EXPECT_NE(oneReader.find("60 Datensätze; 7 Adressmerkmale"), std::string::npos) << oneReader;
+    Manager().ParallelStatisticsMinimum = 2;
+    EXPECT_EQ(summary(), oneReader);
+
+    // A bad line in each half: the first one is reported, as a single reader would.
+    std::string badLine = CsvFile(part(0, 1));
+    badLine.insert(badLine.size() - 2, ";\"\"");  // one field too many
+    Loader().Files.ClearAll();
+    const std::string first = Write("first.csv", badLine);
+    AddSource(first);
+    AddSource(Write("middle.txt", TxtFile(part(0, 30))));
+    AddSource(Write("second.csv", badLine));
+    Manager().ParallelStatisticsMinimum = 1 << 30;
+    const std::string serialError = Statistics();
+    EXPECT_NE(serialError.find("first.csv"), std::string::npos) << serialError;
+    Manager().ParallelStatisticsMinimum = 2;
+    EXPECT_EQ(Statistics(), serialError);
+    // Only the second half fails.
+    Loader().Files.ClearAll();
+    AddSource(Write("good.txt", TxtFile(part(0, 30))));
+    AddSource(Write("second.csv", badLine));
+    Manager().ParallelStatisticsMinimum = 1 << 30;
+    const std::string secondError = Statistics();
+    EXPECT_NE(secondError.find("second.csv"), std::string::npos) << secondError;
+    Manager().ParallelStatisticsMinimum = 2;
+    EXPECT_EQ(Statistics(), secondError);
+}
+
 TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
     // Same address attribute for three records: the Velorand-ID decides among them.
     AddSource(Write("a.txt", TxtFile({Record(0, "20", "300"), Record(1, "10", "200"), Record(2, "20", "100"),
