@@ -112,34 +112,33 @@ TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
         }
         return text;
     };
-    Manager().ParallelStatisticsMinimum = 1 << 30;
-    const std::string oneReader = summary();
-    EXPECT_NE(oneReader.find("60 Datensätze; 7 Adressmerkmale"), std::string::npos) << oneReader;
-    Manager().ParallelStatisticsMinimum = 2;
-    EXPECT_EQ(summary(), oneReader);
+    // What `measure` says with one reader, after checking that two say the same.
+    const auto oneAndTwoReaders = [&](const auto& measure) {
+        Manager().ParallelStatisticsMinimum = 1 << 30;
+        const std::string one = measure();
+        Manager().ParallelStatisticsMinimum = 2;
+        EXPECT_EQ(measure(), one);
+        return one;
+    };
+    const auto statistics = [&] { return Statistics(); };
+    const std::string counted = oneAndTwoReaders(summary);
+    EXPECT_NE(counted.find("60 Datensätze; 7 Adressmerkmale"), std::string::npos) << counted;
 
     // A bad line in each half: the first one is reported, as a single reader would.
     std::string badLine = CsvFile(part(0, 1));
     badLine.insert(badLine.size() - 2, ";\"\"");  // one field too many
     Loader().Files.ClearAll();
-    const std::string first = Write("first.csv", badLine);
-    AddSource(first);
+    AddSource(Write("first.csv", badLine));
     AddSource(Write("middle.txt", TxtFile(part(0, 30))));
     AddSource(Write("second.csv", badLine));
-    Manager().ParallelStatisticsMinimum = 1 << 30;
-    const std::string serialError = Statistics();
-    EXPECT_NE(serialError.find("first.csv"), std::string::npos) << serialError;
-    Manager().ParallelStatisticsMinimum = 2;
-    EXPECT_EQ(Statistics(), serialError);
+    const std::string firstError = oneAndTwoReaders(statistics);
+    EXPECT_NE(firstError.find("first.csv"), std::string::npos) << firstError;
     // Only the second half fails.
     Loader().Files.ClearAll();
     AddSource(Write("good.txt", TxtFile(part(0, 30))));
     AddSource(Write("second.csv", badLine));
-    Manager().ParallelStatisticsMinimum = 1 << 30;
-    const std::string secondError = Statistics();
+    const std::string secondError = oneAndTwoReaders(statistics);
     EXPECT_NE(secondError.find("second.csv"), std::string::npos) << secondError;
-    Manager().ParallelStatisticsMinimum = 2;
-    EXPECT_EQ(Statistics(), secondError);
 }
 
 TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
