@@ -151,7 +151,7 @@ void TfcCustomManager::CollectValues(int recordCount) {
 }
 
 std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, int last,
-                                           std::vector<TfcFilterValues*> values) {
+                                           const std::vector<TfcFilterValues*>& values) {
     try {
         for (int i = first; i < last; ++i) {
             loader.SelectRecord(i);

@@ -98,7 +98,7 @@ protected:
     void CollectValues(int recordCount);
     // Reads records [first, last) through `loader` and counts their filter values into
     // `values` (one per filter); stops at the first record that fails, whose text it returns.
-    std::string CollectRange(TfcSourceLoader& loader, int first, int last, std::vector<TfcFilterValues*> values);
+    std::string CollectRange(TfcSourceLoader& loader, int first, int last, const std::vector<TfcFilterValues*>& values);
     void FilterRecords(int recordCount);
     void PlanResultReads();
     bool Accepts();
