@@ -208,7 +208,7 @@ void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
     using Plain = int (*)(const std::string&, const std::string&);
     const Plain* plain = compare.target<Plain>();
     if (plain && *plain == &CompareNumeric) {
-        SortNumeric();
+        if (!SortNumeric()) return;  // already in order: the slots still hold
     } else {
         std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) {
             return compare(a->Value, b->Value) < 0;
@@ -217,15 +217,17 @@ void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
     Reindex();
 }
 
-void TfcFilterValues::SortNumeric() {
+bool TfcFilterValues::SortNumeric() {
     // The numbers are converted once instead of twice per comparison; the comparisons answer as
     // CompareNumeric does, so the order comes out the same.
     std::vector<std::pair<std::int64_t, TfcFilterValue*>> keyed;
     keyed.reserve(items_.size());
     for (TfcFilterValue* item : items_) keyed.emplace_back(StrToIntDef(item->Value, 0), item);
     const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(keyed.begin(), keyed.end(), less)) std::sort(keyed.begin(), keyed.end(), less);
+    if (std::is_sorted(keyed.begin(), keyed.end(), less)) return false;
+    std::sort(keyed.begin(), keyed.end(), less);
     for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = keyed[i].second;
+    return true;
 }
 
 void TfcFilterValues::SaveToPool(TVarPool& pool) const {

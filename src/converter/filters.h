@@ -80,7 +80,7 @@ public:
 private:
     void Rebuild() const;
     void Reindex();
-    void SortNumeric();  // Sort with CompareNumeric
+    bool SortNumeric();  // Sort with CompareNumeric; false when the values were in order already
     // The position of the value whose folded text is `folded`, -1 if none.
     int Find(std::string_view folded, std::uint64_t hash) const;
     // The slot holding that value, or the free slot where it belongs (slots_ must not be empty).

@@ -29,6 +29,7 @@ class TfcRecPositionen {
 public:
     void Clear();  // empties the list and sets Invalid
     void Add(std::int64_t offset, std::int32_t length) { items_.push_back({offset, length}); }
+    void Reserve(std::size_t count) { items_.reserve(count); }  // room for `count` positions
     void Delete(int index);  // out-of-range indexes do nothing
     int Count() const { return static_cast<int>(items_.size()); }
     const TfcRecPos& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }

@@ -196,12 +196,36 @@ std::string VLZeroPadded(std::int64_t value, int digits) {
 
 // ---- Positions
 
+namespace {
+
+std::int64_t FileSizeOrZero(const std::string& fileName) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+// Once the first records have told their length (`sampledBytes`: the file up to the last of
+// them), makes room for the records the file is likely to hold: a list that grows step by step
+// copies itself and touches about twice the memory, page by page. Only a hint, so it is bounded.
+void ReserveFromSample(TfcRecPositionen& positions, std::int64_t fileSize, std::int64_t sampledBytes) {
+    constexpr int kSampleRecords = 64;
+    constexpr std::int64_t kMostReserved = 1 << 22;
+    if (positions.Count() != kSampleRecords || fileSize <= 0) return;
+    const std::int64_t recordBytes = std::max<std::int64_t>(sampledBytes / kSampleRecords, 1);
+    const std::int64_t expected = fileSize / recordBytes / 8 * 9 + kSampleRecords;
+    positions.Reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
+}
+
+}  // namespace
+
 void BuildCsvPositions(TfcSourceFile& file) {
     if (!file.Positions.Invalid) return;
     file.Close();
     file.Positions.Clear();
-    ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int, const char*) {
+    const std::int64_t size = FileSizeOrZero(file.FileName);
+    ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int lineEnd, const char*) {
         file.Positions.Add(offset, ClampLength(length));
+        ReserveFromSample(file.Positions, size, offset + length + lineEnd);
     });
     file.Positions.Delete(0);  // the header line
     file.Positions.Invalid = false;
@@ -213,6 +237,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
     file.Positions.Clear();
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
     if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, file.FileName));
+    const std::int64_t size = FileSizeOrZero(file.FileName);
     bool started = false;
     std::int64_t block = 0;  // bytes of the block so far
     ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int lineEnd, const char* bytes) {
@@ -221,6 +246,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
         if (LineEquals(*stream, offset, length, bytes, &IsVLXmlRecordEndLine)) {
             const std::int64_t end = offset + length + lineEnd;
             file.Positions.Add(end - block, ClampLength(block));
+            ReserveFromSample(file.Positions, size, end);
             block = 0;
         }
     });

@@ -54,6 +54,13 @@ TEST(FilterValuesTest, SortKeepsLookupsRight) {
     EXPECT_EQ(values.IndexOf("10"), 2);
     EXPECT_EQ(values.IndexOfSelected("100"), 2);
     EXPECT_FALSE(values[2].Selected());
+    values.Add("7", "", 1);  // out of order again
+    values.Sort(CompareNumeric);
+    EXPECT_EQ(values.IndexOf("7"), 1);
+    EXPECT_EQ(values.IndexOfSelected("100"), 3);
+    values.Sort(CompareNumeric);  // in order already
+    EXPECT_EQ(values.IndexOf("100"), 4);
+    EXPECT_EQ(values.IndexOfSelected("9"), 2);
 }
 
 // A delivery can bring a distinct value per record: lookups hold through the table's growth,

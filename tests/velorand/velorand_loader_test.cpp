@@ -129,6 +129,24 @@ TEST_F(VelorandTest, LineEndsOfEitherKindGiveTheSamePositions) {
     }
 }
 
+// The position list makes room from the first lines' length; lines much longer or shorter later
+// must still all be found.
+TEST_F(VelorandTest, PositionsOfLinesThatChangeTheirLength) {
+    std::string content = "h\n";
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back(std::string(i < 100 ? 1 : (i < 200 ? 500 : 3), 'x'));
+    for (const std::string& line : lines) content += line + "\n";
+    TfcSourceFile file(Write("x.csv", content), true);
+    BuildCsvPositions(file);
+    ASSERT_EQ(file.Positions.Count(), 300);
+    std::int64_t offset = 2;
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(file.Positions[i].Offset, offset) << i;
+        ASSERT_EQ(file.Positions[i].Length, static_cast<std::int32_t>(lines[static_cast<std::size_t>(i)].size())) << i;
+        offset += file.Positions[i].Length + 1;
+    }
+}
+
 TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
     const std::string xml = XmlFile({Record(0), Record(1)});
     auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
