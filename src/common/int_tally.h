@@ -51,31 +51,35 @@ public:
 
     // Every value counted so far, in ascending order.
     std::vector<Entry> SortedEntries() {
-        std::vector<Entry> hashed, direct;
+        const auto less = [](const Entry& a, const Entry& b) { return a.Value < b.Value; };
+        std::vector<Entry> hashed;
+        std::size_t directCount = 0;
         for (const std::int32_t value : order_) {
             if (IsDirect(value)) {
-                direct.push_back(Entry{value, 0});
+                ++directCount;
             } else {
                 hashed.push_back(Entry{value, Find(value).Count});
             }
         }
-        const auto less = [](const Entry& a, const Entry& b) { return a.Value < b.Value; };
         std::sort(hashed.begin(), hashed.end(), less);
-        // Many small values come out of the direct table in order, without sorting.
-        if (direct.size() * 16 >= static_cast<std::size_t>(kDirectLimit)) {
-            direct.clear();
-            for (std::int32_t value = 0; value < kDirectLimit; ++value) {
-                if (direct_[static_cast<std::size_t>(value)] != 0) direct.push_back(Entry{value, 0});
-            }
-        } else {
-            std::sort(direct.begin(), direct.end(), less);
-        }
-        for (Entry& entry : direct) entry.Count = direct_[static_cast<std::size_t>(entry.Value)];
         // The hashed values lie below (negative) or above the direct ones.
         const auto firstAbove = std::partition_point(hashed.begin(), hashed.end(), [](const Entry& e) { return e.Value < 0; });
-        std::vector<Entry> entries(hashed.begin(), firstAbove);
+        std::vector<Entry> entries;
         entries.reserve(order_.size());
-        entries.insert(entries.end(), direct.begin(), direct.end());
+        entries.insert(entries.end(), hashed.begin(), firstAbove);
+        const std::size_t directStart = entries.size();
+        if (directCount * 16 >= static_cast<std::size_t>(kDirectLimit)) {
+            // Many small values come out of the direct table in order, without sorting.
+            for (std::int32_t value = 0; value < kDirectLimit; ++value) {
+                const std::int32_t count = direct_[static_cast<std::size_t>(value)];
+                if (count != 0) entries.push_back(Entry{value, count});
+            }
+        } else {
+            for (const std::int32_t value : order_) {
+                if (IsDirect(value)) entries.push_back(Entry{value, direct_[static_cast<std::size_t>(value)]});
+            }
+            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(directStart), entries.end(), less);
+        }
         entries.insert(entries.end(), firstAbove, hashed.end());
         return entries;
     }

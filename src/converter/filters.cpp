@@ -93,12 +93,16 @@ TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string
 }
 
 TfcFilterValue& TfcFilterValues::NewValue(const std::string& value, const std::string& description) {
-    constexpr std::size_t kBlockSize = 256;
-    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(kBlockSize);  // never grows beyond: the values do not move
-    }
+    // Each block holds as many values as all before it: few blocks for many values, and large
+    // ones, which the allocator can back with huge pages.
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) AddBlock(items_.size());
     return blocks_.back().emplace_back(this, value, description);
+}
+
+void TfcFilterValues::AddBlock(std::size_t values) {
+    constexpr std::size_t kSmallestBlock = 256;
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(values, kSmallestBlock));  // never grows beyond: the values do not move
 }
 
 int TfcFilterValues::IndexOf(const std::string& value) const {
@@ -140,8 +144,13 @@ void TfcFilterValues::ResizeSlots(std::size_t values) {
 
 void TfcFilterValues::Reserve(int count) {
     if (count <= 0) return;
-    items_.reserve(static_cast<std::size_t>(count));
-    ResizeSlots(static_cast<std::size_t>(count));
+    const auto wanted = static_cast<std::size_t>(count);
+    if (wanted > items_.size()) {
+        const std::size_t room = blocks_.empty() ? 0 : blocks_.back().capacity() - blocks_.back().size();
+        if (wanted - items_.size() > room) AddBlock(wanted - items_.size());
+    }
+    items_.reserve(wanted);
+    ResizeSlots(wanted);
 }
 
 void TfcFilterValues::Rebuild() const {

@@ -89,6 +89,7 @@ private:
     void ResizeSlots(std::size_t values);
 
     TfcFilterValue& NewValue(const std::string& value, const std::string& description);
+    void AddBlock(std::size_t values);  // a new last block with room for `values` values
 
     // The values live in blocks (one allocation for many values, addresses that stay); items_
     // gives their order.
