@@ -59,14 +59,19 @@ std::vector<std::string> ListExtractedFiles(const std::string& folder) {
 // ---- TfcRecPositionen
 
 void TfcRecPositionen::Clear() {
-    items_.clear();
-    items_.shrink_to_fit();
+    items_ = std::make_shared<std::vector<TfcRecPos>>();
     Invalid = true;
 }
 
 void TfcRecPositionen::Delete(int index) {
     if (index < 0 || index >= Count()) return;
-    items_.erase(items_.begin() + index);
+    std::vector<TfcRecPos>& items = Own();
+    items.erase(items.begin() + index);
+}
+
+std::vector<TfcRecPos>& TfcRecPositionen::Own() {
+    if (items_.use_count() > 1) items_ = std::make_shared<std::vector<TfcRecPos>>(*items_);
+    return *items_;
 }
 
 // ---- TfcReadStream

@@ -24,20 +24,28 @@ struct TfcRecPos {
 };
 
 // The positions of all records of one file, in file order. A derived loader rebuilds them when
-// it finds them `Invalid` and then clears the flag.
+// it finds them `Invalid` and then clears the flag. Copies share the list until one of them
+// changes it, so that a second reader of the same files costs no copy of its positions.
 class TfcRecPositionen {
 public:
+    // Copies only: a moved-from list would have no list at all.
+    TfcRecPositionen() = default;
+    TfcRecPositionen(const TfcRecPositionen&) = default;
+    TfcRecPositionen& operator=(const TfcRecPositionen&) = default;
+
     void Clear();  // empties the list and sets Invalid
-    void Add(std::int64_t offset, std::int32_t length) { items_.push_back({offset, length}); }
-    void Reserve(std::size_t count) { items_.reserve(count); }  // room for `count` positions
+    void Add(std::int64_t offset, std::int32_t length) { Own().push_back({offset, length}); }
+    void Reserve(std::size_t count) { Own().reserve(count); }  // room for `count` positions
     void Delete(int index);  // out-of-range indexes do nothing
-    int Count() const { return static_cast<int>(items_.size()); }
-    const TfcRecPos& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    int Count() const { return static_cast<int>(items_->size()); }
+    const TfcRecPos& operator[](int index) const { return items_->at(static_cast<std::size_t>(index)); }
 
     bool Invalid = true;
 
 private:
-    std::vector<TfcRecPos> items_;
+    std::vector<TfcRecPos>& Own();  // the list, copied first when shared
+
+    std::shared_ptr<std::vector<TfcRecPos>> items_ = std::make_shared<std::vector<TfcRecPos>>();
 };
 
 // A regular file opened for reading (no other writer is expected while it is open).

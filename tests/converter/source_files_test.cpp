@@ -38,6 +38,28 @@ TEST(FileMaskTest, MatchesLikeTheArchiveReader) {
     }
 }
 
+// Copies share their positions; a change to one never shows in another.
+TEST(RecPositionenTest, CopiesChangeIndependently) {
+    TfcRecPositionen original;
+    for (int i = 0; i < 3; ++i) original.Add(i * 10, i + 1);
+    TfcRecPositionen copy = original;
+    copy.Add(30, 4);
+    original.Delete(0);
+    ASSERT_EQ(copy.Count(), 4);
+    EXPECT_EQ(copy[0].Offset, 0);
+    EXPECT_EQ(copy[3].Length, 4);
+    ASSERT_EQ(original.Count(), 2);
+    EXPECT_EQ(original[0].Offset, 10);
+    TfcRecPositionen third = copy;
+    third.Clear();
+    EXPECT_TRUE(third.Invalid);
+    EXPECT_EQ(third.Count(), 0);
+    EXPECT_EQ(copy.Count(), 4);
+    third = std::move(copy);  // a copy as well: the source keeps its list
+    EXPECT_EQ(copy.Count(), 4);
+    EXPECT_EQ(third.Count(), 4);
+}
+
 TEST_F(SourceFilesTest, PlainFilesAreAppendedAndFoundIgnoringCase) {
     EXPECT_EQ(files->Add("/data/Eins.txt", true), 0);
     EXPECT_EQ(files->Add("/data/Eins.txt", false), 1);  // callers check for duplicates themselves
