@@ -139,7 +139,13 @@ void TfcCustomManager::CollectValues(int recordCount) {
             half = recordCount;
         }
     }
-    std::string error = CollectRange(*Loader, 0, half, values);
+    std::string error;
+    try {
+        error = CollectRange(*Loader, 0, half, values);
+    } catch (...) {
+        if (second.joinable()) second.join();  // a running thread must not outlive its data
+        throw;
+    }
     if (second.joinable()) second.join();
     if (error.empty()) error = secondError;
     if (!error.empty()) {
