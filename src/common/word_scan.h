@@ -51,4 +51,10 @@ inline bool IsAscii(std::string_view s) {
     return (high & kHighBits) == 0;
 }
 
+// The same for a string: a short one, most values, is looked at in one word.
+inline bool IsAscii(const std::string& s) {
+    if (s.size() < 8) return (LoadShort(s, ' ') & kHighBits) == 0;
+    return IsAscii(std::string_view(s));
+}
+
 }  // namespace vk::wordscan

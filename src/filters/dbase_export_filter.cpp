@@ -36,12 +36,6 @@ char TypeLetter(int dataType) {
     }
 }
 
-// True when the text is ASCII: short values, most of them, in one step.
-bool IsAsciiText(const std::string& text) {
-    if (text.size() < 8) return (wordscan::LoadShort(text, ' ') & wordscan::kHighBits) == 0;
-    return wordscan::IsAscii(text);
-}
-
 // Types whose values are rewritten in their dBase form; all others are text as it is.
 bool IsConverted(int dataType) {
     switch (dataType) {
@@ -293,7 +287,7 @@ void TdBaseExportFilter::WriteRecord() {
 // (one blank when that is nothing).
 void TdBaseExportFilter::PutText(std::size_t position, const std::string& value, std::size_t characters) {
     std::string_view bytes;
-    if (IsAsciiText(value)) {
+    if (wordscan::IsAscii(value)) {
         bytes = std::string_view(value).substr(0, characters);  // the same in code page 850
     } else {
         encoded_.clear();
