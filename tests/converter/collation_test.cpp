@@ -11,19 +11,25 @@ namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// `count` texts of up to `longest` - 1 random pieces each, the same for the same seed.
+std::vector<std::string> RandomTexts(const std::vector<std::string>& pieces, int count, unsigned longest, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::string> texts;
+    for (int n = 0; n < count; ++n) {
+        std::string text;
+        const int length = static_cast<int>(random() % longest);
+        for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 // The comparison works without the keys; it must give exactly the order of the keys, also for
 // prefixes, case and accent ties and bytes that are no UTF-8.
 TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
     const std::vector<std::string> pieces = {"a", "A", "ä", "Ä", "b", "0", "9", " ", "-", "ß", "é", "z",
                                              "Z", "\xE4", "\xFF", "€", "", "aa", "Straße", "12 3"};
-    std::mt19937 random(42);
-    std::vector<std::string> texts;
-    for (int n = 0; n < 400; ++n) {
-        std::string text;
-        const int length = static_cast<int>(random() % 5);
-        for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
-        texts.push_back(text);
-    }
+    const std::vector<std::string> texts = RandomTexts(pieces, 400, 5, 42);
     // A long common beginning (ending inside a two-byte character for the invalid pieces) must
     // decide nothing.
     for (const std::string prefix : {"", "Müllerstraße 0000", "0000000\xC3"}) {
@@ -40,14 +46,7 @@ TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
 // keys that differ in their leading numbers.
 TEST(CollationTest, SortPrefixesAgreeWithTheComparison) {
     const std::vector<std::string> pieces = {"0", "1", "9", " ", "a", "B", "ä", "-", ":", "\xFF", "00000", "99"};
-    std::mt19937 random(7);
-    std::vector<std::string> keys;
-    for (int n = 0; n < 600; ++n) {
-        std::string key;
-        const int length = static_cast<int>(random() % 10);
-        for (int k = 0; k < length; ++k) key += pieces[random() % pieces.size()];
-        keys.push_back(key);
-    }
+    const std::vector<std::string> keys = RandomTexts(pieces, 600, 10, 7);
     for (const std::string& a : keys) {
         for (const std::string& b : keys) {
             const int byPrefix = ComparePrefixes(SortPrefixOf(a), SortPrefixOf(b));

@@ -7,24 +7,11 @@
 namespace vk::test {
 namespace {
 
-// The message of the data pool for the same destination, opened and emptied as the writers
-// did before they had their own file; empty when it succeeds.
-std::string DataPoolMessage(const std::string& path) {
+// The data pool error `open` raises; empty when it succeeds.
+template <class Open>
+std::string ErrorOf(Open open) {
     try {
-        TDataPool pool(path);
-        pool.Open();
-        pool.Truncate();
-        return {};
-    } catch (const EDataPoolError& e) {
-        return e.what();
-    }
-}
-
-std::string ExportFileMessage(const std::string& path) {
-    try {
-        TExportFile file(path);
-        file.Open();
-        file.Close();
+        open();
         return {};
     } catch (const EDataPoolError& e) {
         return e.what();
@@ -34,9 +21,20 @@ std::string ExportFileMessage(const std::string& path) {
 TEST_F(FilterTest, ExportFileFailsLikeTheDataPool) {
     std::filesystem::create_directory(Path("ordner"));
     for (const std::string& path : {Path("ordner"), Path("fehlt/datei.txt"), std::string("/dev/full")}) {
-        const std::string expected = DataPoolMessage(path);
+        // The data pool opened and emptied as the writers did before they had their own file.
+        const std::string expected = ErrorOf([&] {
+            TDataPool pool(path);
+            pool.Open();
+            pool.Truncate();
+        });
         EXPECT_FALSE(expected.empty()) << path;
-        EXPECT_EQ(ExportFileMessage(path), expected) << path;
+        EXPECT_EQ(ErrorOf([&] {
+                      TExportFile file(path);
+                      file.Open();
+                      file.Close();
+                  }),
+                  expected)
+            << path;
     }
     TExportFile closed(Path("zu.txt"));
     EXPECT_THROW(closed.WriteAt(0, "x"), EDataPoolError);
