@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fields/data_field_def.h"
-#include "filters/excel_export_filter.h"
+#include "export/excel_export_filter.h"
 
 namespace {
 

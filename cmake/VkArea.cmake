@@ -1,6 +1,11 @@
 # vk_area(NAME [LIBS lib...])
 #   One core area: every .cpp of the calling folder becomes the object library vk_NAME.
 #   LIBS are external libraries the area needs (usage requirements travel with it).
+#
+#   The areas form a ladder (VK_AREAS in the top CMakeLists.txt, lowest first). An area sees only
+#   the headers of itself and the areas below it: its include folder holds links to just those
+#   source folders, so an upward #include does not compile. It links the area right below it,
+#   which brings the external libraries of all lower areas.
 function(vk_area name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,11 +13,45 @@ function(vk_area name)
     return()
   endif()
   add_library(vk_${name} OBJECT ${srcs})
-  target_include_directories(vk_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(vk_${name} PUBLIC $<BUILD_INTERFACE:${VK_LADDER_DIR}/${name}>)
+  vk_area_below(${name} below)
+  if(below)
+    target_link_libraries(vk_${name} PUBLIC vk_${below})
+  endif()
   if(A_LIBS)
     target_link_libraries(vk_${name} PUBLIC ${A_LIBS})
   endif()
   set_property(GLOBAL APPEND PROPERTY VK_AREA_TARGETS vk_${name})
+endfunction()
+
+# vk_area_below(NAME OUT): the nearest area below NAME that has a library, or empty.
+function(vk_area_below name out)
+  set(result "")
+  foreach(a IN LISTS VK_AREAS)
+    if(a STREQUAL name)
+      break()
+    endif()
+    if(TARGET vk_${a})
+      set(result ${a})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# vk_make_ladder(): one include folder per area under VK_LADDER_DIR, holding links to the source
+# folders of that area and every area below it.
+function(vk_make_ladder)
+  set(visible "")
+  foreach(a IN LISTS VK_AREAS)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/src/${a})
+      list(APPEND visible ${a})
+    endif()
+    file(REMOVE_RECURSE ${VK_LADDER_DIR}/${a})
+    file(MAKE_DIRECTORY ${VK_LADDER_DIR}/${a})
+    foreach(v IN LISTS visible)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${v} ${VK_LADDER_DIR}/${a}/${v} SYMBOLIC)
+    endforeach()
+  endforeach()
 endfunction()
 
 # vk_tests(NAME [AREAS area...] [LIBS lib...])

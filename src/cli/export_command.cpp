@@ -13,7 +13,7 @@
 #include "common/regional.h"
 #include "common/settings.h"
 #include "common/text_utils.h"
-#include "filters/export_formats.h"
+#include "export/export_formats.h"
 
 namespace vk::cli {
 

@@ -9,7 +9,8 @@
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "converter/converter_texts.h"
-#include "filters/export_formats.h"
+#include "export/data_field_manager_export.h"
+#include "export/export_formats.h"
 #include "storage/var_pool.h"
 
 namespace vk {
@@ -39,7 +40,15 @@ void TfcCustomConverter::AfterConstruction() {
     CreateExportManager();
 }
 
-void TfcCustomConverter::CreateExportManager() {}
+void TfcCustomConverter::CreateExportManager() {
+    auto run = std::make_unique<TDataFieldManagerExport>();
+    if (Manager) {
+        run->SetDataFields(Manager->DataFields.get());
+        run->SetExportFields(Manager->ExportFields.get());
+    }
+    run->SetDialogNumber(kOpenFileDialogNumber);
+    ExportManager = std::move(run);
+}
 
 void TfcCustomConverter::ClearExportOptions() {}
 

@@ -11,25 +11,19 @@
 
 #include "converter/custom_manager.h"
 #include "converter/export_info.h"
+#include "export/export_run.h"
 
 namespace vk {
 
 class TVarPool;
 
-// The export run as the converter sees it: walks the manager's result list and writes the
-// destination; false on failure.
-class IExportRun {
-public:
-    virtual ~IExportRun() = default;
-    virtual bool Export(const std::string& destination, const std::string& descriptionFile,
-                        bool offerToOpen, const std::string& formatOptions,
-                        const TDataFieldDefs& fields, std::int32_t exportFormat) = 0;
-};
-
 class TfcCustomConverter {
 public:
     // May an existing destination be replaced?
     using ConfirmOverwriteEvent = std::function<bool(const std::string& fileName)>;
+
+    // The remembered answer of the question "open the created file?".
+    static constexpr int kOpenFileDialogNumber = 1100;
 
     // Largest result of the two spreadsheet formats.
     static constexpr int kExcel5Limit = 16383;
@@ -44,7 +38,7 @@ public:
     void AfterConstruction();
 
     // ---- Virtual operations, in slot order
-    // Creates ExportManager. Base: none (the export run is bound by the program).
+    // Creates ExportManager: the export run over the manager's two field managers.
     virtual void CreateExportManager();
     // Creates Manager (CreateFrame<TDerivedManager>(...)).
     virtual void CreateManager() = 0;

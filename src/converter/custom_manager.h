@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/progress_info.h"
-#include "converter/filters.h"
+#include "converter/record_filters.h"
 #include "converter/sort_fields.h"
 #include "converter/source_loader.h"
 #include "fields/data_field_manager.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/interfaced_object.h"
-#include "exportdef/field_formatters.h"
+#include "fields/field_formatters.h"
 #include "fields/data_field_defs.h"
 
 namespace vk {

@@ -18,7 +18,7 @@
 #include "common/text_utils.h"
 #include "common/word_scan.h"
 #include "converter/converter_texts.h"
-#include "converter/filters.h"
+#include "converter/record_filters.h"
 #include "converter/sort_fields.h"
 #include "velorand/vl_converter_texts.h"
 #include "velorand/vl_texts.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "converter/custom_manager.h"
-#include "fields/velorand_data_field_manager.h"
+#include "velorand/velorand_data_field_manager.h"
 
 namespace vk {
 

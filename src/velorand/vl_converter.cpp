@@ -3,7 +3,6 @@
 #include "converter/config_file.h"
 #include "converter/converter_texts.h"
 #include "converter/frame.h"
-#include "exportdef/data_field_manager_export.h"
 #include "velorand/velorand_manager.h"
 #include "velorand/vl_converter_texts.h"
 
@@ -20,9 +19,7 @@ std::string TVLConverter::GetSourceFilter() const {
     return std::string(vl_texts::kSourceFilter) + fc_texts::kAllFilesFilter;
 }
 
-// ---- Export run and configuration file (shared with the frame, see exportdef and converter)
-
-void TVLConverter::CreateExportManager() { CreateConverterExportRun(*this); }
+// ---- Configuration file (shared with the frame, see converter/config_file.h)
 
 void TVLConverter::LoadFromFile(const std::string& path) {
     TfcCustomConverter::LoadFromFile(path);

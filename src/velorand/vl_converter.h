@@ -10,7 +10,6 @@ namespace vk {
 class TVLConverter : public TfcCustomConverter {
 public:
     void CreateManager() override;
-    void CreateExportManager() override;
     std::string GetSourceDescription() const override;
     std::string GetSourceFilter() const override;
     void LoadFromFile(const std::string& path) override;

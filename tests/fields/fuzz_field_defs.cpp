@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "common/exception.h"
-#include "exportdef/field_formatters.h"
+#include "fields/field_formatters.h"
 #include "fields/data_field_defs.h"
 #include "memory_var_pool.h"
 

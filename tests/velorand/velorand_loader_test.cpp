@@ -7,7 +7,7 @@
 
 #include "common/format.h"
 #include "common/regional.h"
-#include "converter/filters.h"
+#include "converter/record_filters.h"
 #include "converter/sort_fields.h"
 #include "velorand/velorand_fixture.h"
 

@@ -1,0 +1,211 @@
+#include "export/excel_export_filter.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "common/progress_info.h"
+#include "common/regional.h"
+#include "common/codepage.h"
+#include "fields/data_field_def.h"
+#include "export/export_formats.h"
+#include "export/export_texts.h"
+
+namespace vk {
+namespace {
+
+constexpr double kFontSize = 10;
+constexpr int kCopyFilesAnimation = 4;  // the system's file-copy animation of the wait window
+
+// Number format and alignment of each cell format, in offset order; the header uses the bold
+// font, all others the regular one. The currency format differs by version.
+struct TFormatSpec {
+    const char* numberFormat;
+    TExcelHorizontalAlignment alignment;
+};
+constexpr TFormatSpec kFormats[] = {
+    {"", TExcelHorizontalAlignment::General},                    // header
+    {"", TExcelHorizontalAlignment::General},                    // text
+    {"#,##0", TExcelHorizontalAlignment::Right},                 // Ganzzahl
+    {"#,##0.00;-#,##0.00", TExcelHorizontalAlignment::Right},    // Fließkomma
+    {"DD.MM.YY", TExcelHorizontalAlignment::Right},              // Datum
+    {nullptr, TExcelHorizontalAlignment::Right},                 // Währung: CurrencyFormat()
+    {"hh:mm:ss", TExcelHorizontalAlignment::Right},              // Zeit
+    {"DD.MM.YYYY hh:mm:ss", TExcelHorizontalAlignment::Right},   // Datum/Zeit
+    {"", TExcelHorizontalAlignment::General},                    // Ja/Nein
+};
+
+// Line breaks of a text cell: the encoded pairs decoded, every CR LF and lone CR one LF.
+std::string CellLines(const std::string& value) {
+    std::string text = DecodeLineBreaks(value);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+            continue;
+        }
+        out.push_back('\n');
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
+bool HasLineBreakMarks(const std::string& value) {
+    return value.find('\r') != std::string::npos || value.find("\xC2\x8D") != std::string::npos;
+}
+
+}  // namespace
+
+double ParseCurrency(const std::string& value) {
+    const FormatSettings& fs = GermanFormatSettings();
+    std::string digits;
+    bool negative = false;
+    for (const char c : value) {
+        const bool kept = (c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator;
+        if (c == '-')
+            negative = true;  // dropping it would turn a debit into a credit
+        else if (kept && c != fs.ThousandSeparator)
+            digits.push_back(c);
+    }
+    const double amount = StrToFloat(digits, fs);
+    return negative && amount != 0 ? -amount : amount;
+}
+
+TExcelExportFilter::TExcelExportFilter(const std::string& fileName) : TExportFilter(fileName) {
+    SetDefaults();
+}
+
+TExcelExportFilter::~TExcelExportFilter() = default;
+
+std::string TExcelExportFilter::Description() { return export_texts::kDescExcel5; }
+
+std::string TExcelExportFilter::CurrencyFormat() const { return "#0.00 €"; }
+
+void TExcelExportFilter::SetDefaults() {
+    writeHeaderRow_ = true;
+    Workbook = std::make_unique<TExcelWorkbook>();
+    Workbook->SetVersion(FileVersion());
+    Workbook->SetLogicalTexts("1", "0");
+    const int boldFont = Workbook->AddFont();
+    Workbook->Font(boldFont) = {export_texts::kExcelFontName, kFontSize, true};
+    const int regularFont = Workbook->AddFont();
+    Workbook->Font(regularFont) = {export_texts::kExcelFontName, kFontSize, false};
+    for (int offset = 0; offset < static_cast<int>(std::size(kFormats)); ++offset) {
+        const int index = Workbook->AddCellFormat();
+        if (index != FirstOwnFormat() + offset)
+            throw EExportFilterError("Excel cell format index does not match FirstOwnFormat.");
+        TExcelCellFormat& format = Workbook->CellFormat(index);
+        const TFormatSpec& spec = kFormats[offset];
+        format.FontIndex = offset == foHeader ? boldFont : regularFont;
+        format.NumberFormat = spec.numberFormat != nullptr ? spec.numberFormat : CurrencyFormat();
+        format.HorizontalAlignment = spec.alignment;
+    }
+}
+
+int TExcelExportFilter::ColumnWidth(int nameLength, int valueLength) {
+    const int w = std::max(nameLength + 4, valueLength);
+    return static_cast<int>(std::min<long long>(w * 280LL + 150, kMaxColumnWidth));
+}
+
+int TExcelExportFilter::FormatOffset(int dataType) {
+    switch (dataType) {
+        case dtInteger: return foInteger;
+        case dtBoolean: return foLogical;
+        case dtFloat: return foFloat;
+        case dtDate: return foDate;
+        case dtCurrency: return foCurrency;
+        case dtTime: return foTime;
+        case dtDateTime: return foDateTime;
+        default: return foText;
+    }
+}
+
+void TExcelExportFilter::Open() {
+    TExportFilter::Open();
+    currentRow_ = 0;
+    Workbook->SetFileName(FileName());
+    if (Workbook->SheetCount() == 0) Workbook->AddSheet();
+    WriteColumns();
+}
+
+void TExcelExportFilter::WriteColumns() {
+    TExcelWorksheet& sheet = Workbook->Sheet(0);
+    sheet.ClearColumns();
+    const TFieldDefs& defs = FieldDefs();
+    for (int i = 0; i < defs.Count(); ++i) {
+        const TFieldDef& def = defs[i];
+        const int known = def.ValueLength() != 0 ? def.ValueLength() : std::max(def.Size(), 0);
+        sheet.SetColumnWidth(i, ColumnWidth(static_cast<int>(Utf8Length(def.Name())), known));
+        if (writeHeaderRow_) sheet.WriteText(i, 0, def.Name(), FirstOwnFormat() + foHeader);
+    }
+    currentRow_ = writeHeaderRow_ ? 1 : 0;
+}
+
+void TExcelExportFilter::WriteRecord() {
+    TExcelWorksheet& sheet = Workbook->Sheet(0);
+    const TFieldDefs& defs = FieldDefs();
+    for (int i = 0; i < defs.Count(); ++i) {
+        const std::string value = GetFieldValue(i);
+        if (!value.empty()) WriteCell(sheet, i, value, defs[i].DataType());
+    }
+    ++currentRow_;
+}
+
+void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std::string& value,
+                                   int dataType) {
+    const int row = currentRow_;
+    const int format = FirstOwnFormat() + FormatOffset(dataType);
+    try {
+        switch (dataType) {
+            case dtInteger: {
+                std::int64_t number = 0;
+                if (!TryStrToInt(value, number)) number = 0;
+                // A whole number beyond 32 bits keeps its value as a number cell instead of
+                // becoming 0.
+                if (number < std::numeric_limits<std::int32_t>::min() ||
+                    number > std::numeric_limits<std::int32_t>::max())
+                    sheet.WriteNumber(column, row, static_cast<double>(number), format);
+                else
+                    sheet.WriteInteger(column, row, static_cast<std::int32_t>(number), format);
+                break;
+            }
+            case dtBoolean: sheet.WriteLogical(column, row, StrToLogical(value), format); break;
+            case dtFloat:
+                sheet.WriteNumber(column, row, StrToFloat(value, GermanFormatSettings()), format);
+                break;
+            case dtCurrency: sheet.WriteNumber(column, row, ParseCurrency(value), format); break;
+            case dtDate: case dtTime: case dtDateTime:  // kept as the text the user formatted
+                sheet.WriteText(column, row, value, format);
+                break;
+            default:
+                sheet.WriteText(column, row, HasLineBreakMarks(value) ? CellLines(value) : value, format);
+                break;
+        }
+    } catch (const EConvertError& error) {
+        HandleConversionError(column, error);  // returns when the cell is to stay empty
+    }
+}
+
+void TExcelExportFilter::Close() {
+    TExportFilter::Close();
+    std::optional<TWaitInfo> wait;
+    if (ShowsWaitWindow(currentRow_))
+        wait.emplace(kCopyFilesAnimation, export_texts::kExcelSaveText, export_texts::kExcelSaveTitle);
+    Workbook->Sheet(0).SetName(export_texts::kExcelSheetName);
+    Workbook->Save();
+    Workbook->SetFileName({});
+}
+
+TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName) : TExcelExportFilter(fileName) {
+    SetDefaults();
+}
+
+std::string TExcel97ExportFilter::Description() { return export_texts::kDescExcel97; }
+
+std::string TExcel97ExportFilter::CurrencyFormat() const { return "#,##0.00 €;-#,##0.00 €"; }
+
+const TExportFilterClass& ExcelExportFilterClass() { return ClassOf<TExcelExportFilter>(); }
+const TExportFilterClass& Excel97ExportFilterClass() { return ClassOf<TExcel97ExportFilter>(); }
+
+}  // namespace vk

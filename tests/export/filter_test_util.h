@@ -1,0 +1,66 @@
+#pragma once
+// Shared helpers of the export filter tests: a private folder, whole-file reading and one
+// export run through the filter protocol.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/export_filter.h"
+
+namespace vk::test {
+
+struct Column {
+    std::string name;
+    int dataType;
+    int size = 0;
+    int decimals = -1;
+};
+using Rows = std::vector<std::vector<std::string>>;
+
+class FilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vk-filters-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void SetColumns(TExportFilter& filter, const std::vector<Column>& columns) {
+        filter.FieldDefs().Clear();
+        for (const Column& c : columns)
+            filter.FieldDefs().AddField(c.name, static_cast<std::uint8_t>(c.dataType), c.size, c.decimals);
+    }
+
+    static void AppendRow(TExportFilter& filter, const std::vector<std::string>& row) {
+        filter.Append();
+        for (std::size_t i = 0; i < row.size(); ++i) filter.SetFieldValue(static_cast<int>(i), row[i]);
+        filter.Post();
+    }
+
+    // The whole protocol: columns, Open, every row, Close; returns the file's bytes.
+    std::string Export(TExportFilter& filter, const std::vector<Column>& columns, const Rows& rows) {
+        SetColumns(filter, columns);
+        filter.Open();
+        for (const auto& row : rows) AppendRow(filter, row);
+        filter.Close();
+        return ReadBytes(filter.FileName());
+    }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace vk::test
