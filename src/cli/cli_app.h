@@ -1,26 +1,17 @@
 #pragma once
-// The set-up of velorand-cli, shared by its commands: the settings store and the program-wide
-// values written at start (as the window program writes them), the terminal user interaction,
-// the converter, and the adding of source files as the main window adds them.
+// The set-up of velorand-cli, shared by its commands: the terminal user interaction and the
+// session that the window program starts too (settings, start values, converter, sources).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/terminal_ui.h"
-#include "common/settings.h"
-#include "velorand/vl_converter.h"
+#include "converter/session.h"
 
 namespace vk::cli {
 
 // Exit codes.
 enum : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
-
-inline constexpr const char* kCompanyName = "Tarvenia AG";
-inline constexpr const char* kProductName = "Velorand-Konverter";
-inline constexpr const char* kProductVersion = "1.1.0";
-
-// "\Software\Tarvenia AG\Velorand-Konverter\Settings", with an extra level when `prefix` is given.
-std::string SettingsRootPath(const std::string& prefix);
 
 // True when `parameter` is a program-wide switch (REGKEYPREFIX=...) rather than an argument of a
 // command.
@@ -28,21 +19,17 @@ bool IsProgramSwitch(const std::string& parameter);
 
 class TCliApp {
 public:
-    // Takes the command line, creates and loads the settings store, writes the "System" values
-    // and the fixed "Dlgs" answers, installs the terminal user interaction.
+    // Reads the start switches of the command line and starts the session on the terminal.
     TCliApp(int argc, const char* const* argv);
-    // Saves the settings store; uninstalls store and user interaction.
     ~TCliApp();
     TCliApp(const TCliApp&) = delete;
     TCliApp& operator=(const TCliApp&) = delete;
 
-    // The converter, created on first use.
-    TVLConverter& Converter();
+    TfcSession& Session() { return *session_; }
+    TfcCustomConverter& Converter() { return session_->Converter(); }
 
-    // Adds the files as the main window's source choice does: every file is checked (invalid ones
-    // are reported together in one message), a file already in the list is refused with a notice,
-    // archives are extracted. False when any file was refused for a reason other than being a
-    // duplicate (its message has been shown).
+    // Adds the files as the main window's source choice does; false when any file was refused
+    // for another reason than being in the list already (its message has been shown).
     bool AddSources(const std::vector<std::string>& paths);
 
     // Shows `text` as the error message of a failed run (bars become line breaks) and returns
@@ -52,9 +39,8 @@ public:
     TTerminalUserInteraction& UI() { return ui_; }
 
 private:
-    std::unique_ptr<TfcSettings> settings_;
     TTerminalUserInteraction ui_;
-    std::unique_ptr<TVLConverter> converter_;
+    std::unique_ptr<TfcSession> session_;
 };
 
 }  // namespace vk::cli

@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kCfgSwitch = "/CFG=";
-constexpr std::string_view kExecuteSwitch = "/EXECUTE";
-constexpr const char* kDefaultConfig = "Default.cfg";
-constexpr const char* kUnattendedFailed = "Fehler beim automatischen Exportieren:";
-
 // "--name=value": true with the value when `arg` is that option (name ignoring letter case).
 bool OptionValue(const std::string& arg, std::string_view name, std::string& value) {
     if (arg.size() <= name.size() || arg[name.size()] != '=' || !SameText(std::string_view(arg).substr(0, name.size()), name))
@@ -34,100 +29,36 @@ bool OptionValue(const std::string& arg, std::string_view name, std::string& val
     return true;
 }
 
-std::string WithoutQuotes(std::string text) {
-    std::erase(text, '"');
-    return text;
-}
-
-// A "/CFG=" parameter: the switch may stand anywhere in it; its first occurrence is removed.
-bool CfgValue(const std::string& arg, std::string& value) {
-    const std::size_t at = FastPos(kCfgSwitch, arg, 0, false);
-    if (at != std::string::npos) {
-        value = WithoutQuotes(arg.substr(0, at) + arg.substr(at + kCfgSwitch.size()));
-        return true;
-    }
-    if (OptionValue(arg, "--cfg", value)) {
-        value = WithoutQuotes(value);
-        return true;
-    }
-    return false;
-}
-
-bool IsExecute(const std::string& arg) {
-    return FastPos(kExecuteSwitch, arg, 0, false) != std::string::npos || SameText(arg, "--execute");
-}
-
-std::string Absolute(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
-}
-
-std::string ProgramDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("./") : exe.parent_path().string() + "/";
-}
-
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "%s\n\n%s", reason.c_str(), UsageText().c_str());
     return kExitUsage;
 }
 
-// Saves the run's settings when asked to; false after an error (shown).
-bool SaveIfAsked(TCliApp& app, const TExportCall& call) {
-    if (call.SaveConfig.empty()) return true;
-    TVLConverter& converter = app.Converter();
-    try {
-        converter.SaveToFile(Absolute(call.SaveConfig));
-        return true;
-    } catch (const std::exception& e) {
-        app.Fail(e.what());
-        return false;
-    }
-}
-
-// The unattended run as the window program does it: load, (statistics), Execute. Errors are shown
-// as the window's error box shows them: the error's message, a line break, the converter's
-// ErrorText.
+// The unattended run as the window program does it (the session's RunUnattended); a named
+// configuration file that does not exist is an error here, not a silent fall-back to Default.cfg.
 int RunConfiguration(TCliApp& app, const TExportCall& call) {
-    TVLConverter& converter = app.Converter();
-    converter.OnConfirmOverwrite = nullptr;  // the "Override" option alone decides
-    TCustomSettings* settings = Settings();
-    const std::string last = settings ? settings->ReadString("Last", "ConfigFile", std::string()) : std::string();
-    const std::string configFile = ResolveConfigFile(call, last, ProgramDir());
-    try {
-        converter.LoadFromFile(configFile);
-        converter.Manager->OverwriteFiles = settings ? settings->ReadBool("Options", "Override", true) : true;
-        if (!SaveIfAsked(app, call)) return kExitFailed;
-        if (call.Filter) {
-            converter.Manager->CalcStatistics();
-            converter.ErrorText = converter.Manager->ErrorText;
-        }
-        if (converter.Succeeded()) converter.Execute();
-        if (!converter.Succeeded()) throw Exception(kUnattendedFailed);
-    } catch (const std::exception& e) {
-        return app.Fail(std::string(e.what()) + "|" + converter.ErrorText);
-    }
+    TfcSession& session = app.Session();
+    std::string message;
+    if (!session.ResolveConfigFileStrict(message)) return app.Fail(message);
+    if (!session.RunUnattended(call.Filter, call.SaveConfig, message)) return app.Fail(message);
     return kExitOk;
 }
 
 int RunDirect(TCliApp& app, const TExportCall& call) {
     std::vector<std::string> sources;
-    for (const std::string& source : call.Sources) sources.push_back(Absolute(source));
+    for (const std::string& source : call.Sources) sources.push_back(AbsolutePath(source));
     if (!app.AddSources(sources)) return kExitFailed;
-    TVLConverter& converter = app.Converter();
-    converter.OnConfirmOverwrite = nullptr;
+    TfcCustomConverter& converter = app.Converter();
     TfcExportInfo& info = converter.ExportInfo;
     info.ExportFormat = call.Format;
     info.FormatOptions = call.Options;
     info.WriteDescription = call.Description;
-    info.DestinationFile = Absolute(call.Destination);
-    TCustomSettings* settings = Settings();
-    const bool overwrite = settings ? settings->ReadBool("Options", "Override", true) : true;
-    converter.Manager->OverwriteFiles = overwrite && !call.NoOverwrite;
-    if (!SaveIfAsked(app, call)) return kExitFailed;
+    info.DestinationFile = AbsolutePath(call.Destination);
+    converter.Manager->OverwriteFiles = app.Session().OverrideOption() && !call.NoOverwrite;
+    if (!call.SaveConfig.empty()) {
+        std::string error;
+        if (!app.Session().SaveConfiguration(AbsolutePath(call.SaveConfig), error)) return app.Fail(error);
+    }
     if (!converter.Execute()) return app.Fail(converter.ErrorText);
     return kExitOk;
 }
@@ -139,7 +70,7 @@ bool IsExportCall(const std::vector<std::string>& args) {
                                                     "--filter", "--description", "--no-overwrite"};
     for (const std::string& arg : args) {
         std::string value;
-        if (CfgValue(arg, value) || IsExecute(arg)) return true;
+        if (IsConfigSwitch(arg, value) || IsExecuteSwitch(arg)) return true;
         for (std::string_view option : kOptions) {
             if (arg.size() >= option.size() && SameText(std::string_view(arg).substr(0, option.size()), option))
                 return true;
@@ -152,10 +83,10 @@ bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, st
     call = TExportCall();
     for (const std::string& arg : args) {
         std::string value;
-        if (CfgValue(arg, value)) {
+        if (IsConfigSwitch(arg, value)) {
             call.HasConfig = true;  // a later one overrides an earlier one
             call.ConfigFile = value;
-        } else if (IsExecute(arg)) {
+        } else if (IsExecuteSwitch(arg)) {
             call.Execute = true;
         } else if (SameText(arg, "--filter")) {
             call.Filter = true;
@@ -207,14 +138,6 @@ bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, st
         return false;
     }
     return true;
-}
-
-std::string ResolveConfigFile(const TExportCall& call, const std::string& lastConfigFile,
-                              const std::string& programDir) {
-    std::string file = call.HasConfig ? call.ConfigFile : std::string();
-    if (file.empty()) file = lastConfigFile;
-    if (file.empty() || !FileExistsQuiet(file)) return PathCombine(programDir, kDefaultConfig);
-    return Absolute(file);
 }
 
 int RunExportCall(int argc, const char* const* argv, const std::vector<std::string>& args) {

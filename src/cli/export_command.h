@@ -9,7 +9,8 @@
 //                [--save-cfg=FILE] SOURCE...
 //       an export with the default export fields, without a configuration file.
 //
-// --save-cfg saves the run's settings as a configuration file before the run.
+// --save-cfg saves the run's settings as a configuration file before the export (with --filter
+// after the statistics, so that it holds the filter and sort settings in effect).
 #include <string>
 #include <vector>
 
@@ -36,11 +37,6 @@ struct TExportCall {
 bool IsExportCall(const std::vector<std::string>& args);
 // Reads the parameters; false with a German reason in `error` for a wrong call.
 bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, std::string& error);
-// The configuration file of an unattended run: the given one when it exists, else (when none was
-// given) "Last"/"ConfigFile" when it exists, else programDir + "Default.cfg".
-std::string ResolveConfigFile(const TExportCall& call, const std::string& lastConfigFile,
-                              const std::string& programDir);
-
 // Runs the call; returns the exit code (usage errors print the usage text).
 int RunExportCall(int argc, const char* const* argv, const std::vector<std::string>& args);
 

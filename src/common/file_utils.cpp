@@ -325,4 +325,11 @@ void CheckFileName(const std::string& path, bool allowRelative, bool mustExist, 
     if (mustExist && !FileExistsQuiet(path)) throw EFileError(Format("Die Datei \"%s\" existiert nicht.", path));
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
 }  // namespace vk

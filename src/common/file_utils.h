@@ -57,6 +57,9 @@ std::string TempFileName(const std::string& folder = std::string());
 // The name without leading and trailing "/", joined by one "/" to the folder without trailing
 // "/" (a leading "/" of the folder is kept); an empty folder gives the trimmed name.
 std::string PathCombine(std::string_view folder, std::string_view name);
+// The path made absolute against the working folder and normalised; empty stays empty, and a path
+// that cannot be resolved comes back unchanged.
+std::string AbsolutePath(const std::string& path);
 // Every character forbidden in file names becomes "_".
 std::string MakeValidFileName(std::string_view name);
 bool IsValidFileName(std::string_view name);  // not empty, no forbidden character

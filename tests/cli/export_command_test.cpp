@@ -118,15 +118,16 @@ TEST_F(ExportCliTest, SavedConfigurationRunsUnattended) {
     EXPECT_EQ(Read(Out("a.txt")), first);
 }
 
-TEST_F(ExportCliTest, MissingConfigurationFallsBackToDefaultCfg) {
-    const std::string fallback = VK_BINARY_DIR "/bin/Default.cfg";
-    ASSERT_FALSE(fs::exists(fallback));
+// A named configuration that does not exist is an error, never a silent run of Default.cfg or
+// of the last configuration.
+TEST_F(ExportCliTest, MissingNamedConfigurationIsAnError) {
     Run({"--format=1", "--out=" + Out("a.txt"), "--save-cfg=" + Out("a.cfg"), source});
-    SetSetting("Last", "ConfigFile", Out("a.cfg"), false);  // not used for a given but missing file
+    fs::remove(Out("a.txt"));
+    SetSetting("Last", "ConfigFile", Out("a.cfg"), false);
     const CliResult r = Run({"/CFG=" + Out("fehlt.cfg"), "/EXECUTE"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Die Datei\n" + fallback + "\nexistiert nicht.\nDie Konfigurationsdatei \"" + fallback +
-                         "\" existiert nicht.\n");
+    EXPECT_EQ(r.err, "Die Konfigurationsdatei \"" + Out("fehlt.cfg") + "\" existiert nicht.\n");
+    EXPECT_FALSE(fs::exists(Out("a.txt")));
 }
 
 TEST_F(ExportCliTest, FilterSettingsTakeEffectOnlyWithTheStatistics) {

@@ -1,0 +1,344 @@
+#include "converter/session.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "common/file_utils.h"
+#include "common/format.h"
+#include "common/message_box.h"
+#include "common/registry.h"
+#include "common/regional.h"
+#include "common/text_utils.h"
+#include "converter/converter_texts.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+using namespace session_texts;
+
+namespace {
+
+void ForceRemembered(TCustomSettings& settings, int number, int answer) {
+    const std::string id = std::to_string(number);
+    if (settings.ReadInteger("Dlgs", id, 0) != answer) settings.WriteInteger("Dlgs", id, psCurrentUser, answer);
+}
+
+void ForceStartAnswers(TCustomSettings& settings) {
+    ForceRemembered(settings, kDlgOpenExport, mrNo);
+    ForceRemembered(settings, kDlgHelpNotice, mrOk);
+}
+
+// The source edit's text split at ";" outside double quotes, each part trimmed.
+std::vector<std::string> SplitSourceText(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    bool quoted = false;
+    auto flush = [&] {
+        std::string trimmed = TrimChars(part, " \t");
+        std::erase(trimmed, '"');
+        if (!trimmed.empty()) parts.push_back(trimmed);
+        part.clear();
+    };
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (c == ';' && !quoted) flush();
+        else part += c;
+    }
+    flush();
+    return parts;
+}
+
+// The path with its extension (after the last "." of the file name) replaced by ".ext".
+std::string ReplaceExtension(const std::string& path, const std::string& extension) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const std::size_t stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? dot : path.size();
+    return path.substr(0, stem) + "." + extension;
+}
+
+std::string ReplaceQuestion(int inList, int chosen, const std::string& chosenFile) {
+    if (chosen == 1)
+        return inList == 1 ? Format(kReplaceOneByOne, chosenFile) : Format(kReplaceManyByOne, FormatNumber(inList), chosenFile);
+    return inList == 1 ? Format(kReplaceOneByMany, FormatNumber(chosen))
+                       : Format(kReplaceManyByMany, FormatNumber(inList), FormatNumber(chosen));
+}
+
+bool IsUserAbort(const std::string& text) { return SameText(text, fc_texts::kUserAbort); }
+
+}  // namespace
+
+std::string SettingsRootPath(const TProductInfo& product, const std::string& prefix) {
+    if (prefix.empty()) return Format("\\Software\\%s\\%s\\Settings", product.CompanyName, product.ProductName);
+    return Format("\\Software\\%s\\%s\\%s\\Settings", product.CompanyName, product.ProductName, prefix);
+}
+
+TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui,
+                       const TStartOptions& options)
+    : product_(std::move(product)), options_(options), makeConverter_(std::move(makeConverter)) {
+    settings_ = std::make_unique<TfcSettings>(SettingsRootPath(product_, options_.RegKeyPrefix));
+    settings_->LoadAll(false);
+    SetSettings(settings_.get());
+    SetUserInteraction(&ui);
+    WriteStartValues();
+    CreateConverter();
+}
+
+TfcSession::~TfcSession() {
+    converter_.reset();  // removes extraction folders while the user interaction is still there
+    try {
+        settings_->SaveAll();
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), DialogType::Error);
+    }
+    SetSettings(nullptr);
+    SetUserInteraction(nullptr);
+}
+
+void TfcSession::WriteStartValues() {
+    settings_->WriteString("System", "ProductName", psProgram, product_.ProductName);
+    settings_->WriteString("System", "ProductVersion", psProgram, product_.ProductVersion);
+    settings_->WriteBool("System", "DebugOptionsAvailable", psProgram, false);
+    ForceStartAnswers(*settings_);
+}
+
+void TfcSession::CreateConverter() {
+    converter_ = makeConverter_();
+    SetInteractive(interactive_);
+}
+
+void TfcSession::SetInteractive(bool interactive) {
+    interactive_ = interactive;
+    converter_->OnConfirmOverwrite = interactive ? TfcCustomConverter::ConfirmOverwriteEvent(&AskOverwrite) : nullptr;
+}
+
+bool TfcSession::AskOverwrite(const std::string& fileName) {
+    return ShowMessageBoxFmt(kOverwriteQuestion, {fileName}, DialogType::Confirmation, mbYes | mbNo) == mrYes;
+}
+
+// ---- Configuration file
+
+std::string TfcSession::DefaultConfigFile() { return (TRegistry::ConfigFolder() / kDefaultConfigName).string(); }
+
+void TfcSession::ResolveConfigFile() {
+    std::string file = options_.HasConfig ? options_.ConfigFile : std::string();
+    if (!options_.HasConfig || file.empty()) file = settings_->ReadString("Last", "ConfigFile", std::string());
+    ConfigFileName = (file.empty() || !FileExistsQuiet(file)) ? DefaultConfigFile() : AbsolutePath(file);
+}
+
+bool TfcSession::ResolveConfigFileStrict(std::string& error) {
+    if (options_.HasConfig && !options_.ConfigFile.empty() && !FileExistsQuiet(options_.ConfigFile)) {
+        error = Format(fc_texts::kConfigMissing, options_.ConfigFile);
+        return false;
+    }
+    ResolveConfigFile();
+    return true;
+}
+
+bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) {
+    ConfigFileName = path;
+    if (!FileExistsQuiet(path)) return true;
+    try {
+        converter_->LoadFromFile(path);
+        return true;
+    } catch (const std::exception& e) {
+        error = Format(kLoadFailed, e.what());
+    }
+    // Nothing half-loaded may be saved over the good file later: start from a clean converter.
+    CreateConverter();
+    const std::string last = settings_->ReadString("Last", "ConfigFile", std::string());
+    ConfigFileName = SameText(AbsolutePath(last), AbsolutePath(path)) ? std::string() : last;
+    return false;
+}
+
+bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) {
+    ConfigFileName = path;
+    try {
+        converter_->SaveToFile(path);
+        return true;
+    } catch (const std::exception& e) {
+        error = Format(kSaveFailed, e.what());
+        return false;
+    }
+}
+
+// ---- The unattended run
+
+bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message) {
+    SetInteractive(false);
+    TfcCustomConverter& converter = *converter_;
+    try {
+        converter.LoadFromFile(ConfigFileName);
+        converter.Manager->OverwriteFiles = OverrideOption();
+        if (converter.Succeeded() && withStatistics) {
+            converter.Manager->CalcStatistics();
+            converter.ErrorText = converter.Manager->ErrorText;
+        }
+        if (converter.Succeeded() && !saveAs.empty()) {
+            const bool modified = converter.Modified;
+            converter.SaveToFile(AbsolutePath(saveAs));
+            converter.Modified = modified;
+        }
+        if (converter.Succeeded()) converter.Execute();
+        if (!converter.Succeeded()) throw Exception(kUnattendedFailed);
+        return true;
+    } catch (const std::exception& e) {
+        message = std::string(e.what()) + "|" + converter.ErrorText;
+        return false;
+    }
+}
+
+// ---- Program options
+
+bool TfcSession::OverrideOption() { return settings_->ReadBool("Options", "Override", true); }
+
+bool TfcSession::OpenFileOption() { return settings_->ReadBool("Options", "OpenFile", false); }
+
+void TfcSession::WriteOptions(bool openFile, bool override) {
+    settings_->WriteBool("Options", "OpenFile", psCurrentUser, openFile);
+    settings_->WriteBool("Options", "Override", psCurrentUser, override);
+}
+
+void TfcSession::ResetRememberedAnswers() {
+    settings_->DeleteSection(std::string(kRememberSection));
+    ForceStartAnswers(*settings_);
+    ShowMessageBox(kDialogsReset, DialogType::Information);
+}
+
+// ---- The main window's rules
+
+bool TfcSession::AddCheckedSource(const std::string& path, bool valid) {
+    try {
+        converter_->Manager->Loader->Files.Add(path, valid);
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), DialogType::Error);
+        return false;
+    }
+}
+
+void TfcSession::TakeOverFields(const std::string& sourceText, const std::string& destinationText) {
+    TfcSourceLoader& loader = *converter_->Manager->Loader;
+    if (loader.Files.Count() == 0 && !IsSeveralFilesText(sourceText)) {
+        for (const std::string& part : SplitSourceText(sourceText)) {
+            std::string message;
+            if (loader.CheckFileName(part, message)) AddCheckedSource(AbsolutePath(part), true);
+            else if (!message.empty()) ShowMessageBox(message, DialogType::Error);
+        }
+    }
+    converter_->ExportInfo.DestinationFile = destinationText.empty() ? destinationText : AbsolutePath(destinationText);
+}
+
+TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {
+    TSourceChoice result;
+    TfcCustomManager& manager = *converter_->Manager;
+    TfcSourceLoader& loader = *manager.Loader;
+    converter_->Modified = true;
+    std::vector<std::string> valid;
+    std::string messages;
+    for (const std::string& path : paths) {
+        std::string message;
+        if (loader.CheckFileName(path, message)) {
+            valid.push_back(AbsolutePath(path));
+        } else {
+            result.Refused = true;
+            // A file that exists but cannot be opened (a folder, no permission) brings no message.
+            if (message.empty()) message = Format(fc_texts::kOpenFailed, path);
+            messages += message + "\n\n";
+        }
+    }
+    if (!messages.empty()) ShowMessageBox(messages, DialogType::Error);
+    if (valid.empty()) return result;
+    const int inList = loader.Files.Count();
+    if (inList > 0) {
+        const int answer = AskRememberedButtons(
+            kDlgReplaceSources, ReplaceQuestion(inList, static_cast<int>(valid.size()), valid.front()),
+            DialogType::Confirmation, mbYes | mbNo | mbCancel,
+            {{mrYes, kReplaceButton}, {mrNo, kExtendButton}, {mrCancel, kCancelButton}}, mrYes, mbYes | mbNo);
+        if (answer != mrYes && answer != mrNo) {
+            result.Cancelled = true;
+            return result;
+        }
+        if (answer == mrYes) manager.ClearSources();
+    }
+    for (const std::string& path : valid) {
+        if (loader.Files.IndexOf(path) >= 0) {
+            ShowMessageBoxFmt(kAlreadyInList, {path}, DialogType::Information);
+        } else if (!AddCheckedSource(path, true)) {
+            result.Refused = true;
+        }
+    }
+    manager.ResetStatistics();
+    return result;
+}
+
+void TfcSession::SourceTextEdited(const std::string& text) {
+    TfcCustomManager& manager = *converter_->Manager;
+    manager.ClearSources();
+    converter_->Modified = true;
+    const std::string path = TrimChars(text, " \t");
+    if (!path.empty() && FileExistsQuiet(path) && !fs::is_directory(path)) AddCheckedSource(AbsolutePath(path), false);
+}
+
+bool TfcSession::IsSeveralFilesText(const std::string& text) {
+    return text.find('<') != std::string::npos && text.find('>') != std::string::npos;
+}
+
+TMainDisplay TfcSession::Display() {
+    TMainDisplay display;
+    TfcCustomConverter& converter = *converter_;
+    const TfcSourceFiles& files = converter.Manager->Loader->Files;
+    if (files.Count() == 1) {
+        const TfcSourceFile& file = files.Items(0);
+        display.Source = file.ArchiveName.empty() ? file.FileName : file.Name();
+    } else if (files.Count() > 1) {
+        display.Source = Format(kSeveralFiles, FormatNumber(files.Count()));
+    }
+    const std::string extension = converter.GetExportExtension();
+    display.Destination = ReplaceExtension(converter.ExportInfo.DestinationFile, extension);
+    if (display.Destination == "." + extension) display.Destination.clear();
+    display.Format = converter.GetExportDescription() + " (*." + extension + ")";
+    display.Filter = converter.Manager->GetFilterInfo();
+    display.Statistics = converter.Manager->StatisticsDone ? converter.Manager->GetStatisticsInfo() : kNotComputed;
+    return display;
+}
+
+bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {
+    TfcCustomManager& manager = *converter_->Manager;
+    if (resetFirst) manager.ResetStatistics();
+    converter_->ErrorText.clear();
+    manager.CalcStatistics();
+    if (manager.Succeeded()) return true;
+    converter_->ErrorText = manager.ErrorText;
+    error = IsUserAbort(manager.ErrorText) ? std::string() : manager.ErrorText;
+    return false;
+}
+
+bool TfcSession::Export(std::string& error) {
+    TfcCustomConverter& converter = *converter_;
+    converter.Manager->OverwriteFiles = OverrideOption();
+    if (!converter.Execute()) {
+        error = IsUserAbort(converter.ErrorText) ? std::string() : converter.ErrorText;
+        return false;
+    }
+    if (OpenFileOption()) {
+        std::string openError;
+        if (UserInteraction().OpenDocument(converter.ExportInfo.DestinationFile, openError) != 0)
+            ShowMessageBox(openError, DialogType::Error);
+    }
+    return true;
+}
+
+bool TfcSession::QueryClose(const std::function<bool(std::string& fileName)>& askFileName) {
+    if (!ConfigFileName.empty() && FileExistsQuiet(ConfigFileName))
+        settings_->WriteString("Last", "ConfigFile", psCurrentUser, ConfigFileName);
+    if (!converter_->Modified) return true;
+    if (ShowMessageBox(kSaveChanges, DialogType::Confirmation, mbYes | mbNo) != mrYes) return true;
+    std::string fileName = ConfigFileName;
+    if (fileName.empty() && !(askFileName && askFileName(fileName))) return false;
+    std::string error;
+    if (SaveConfiguration(fileName, error)) return true;
+    ShowMessageBox(error, DialogType::Error);
+    return ShowMessageBox(kCloseAnyway, DialogType::Confirmation, mbYes | mbNo) == mrYes;
+}
+
+}  // namespace vk

@@ -1,0 +1,180 @@
+#pragma once
+// The session both programs share: everything of a program run that is not a window.
+//
+// It creates the settings store under the product's key, writes the "System" values and the
+// forced remembered answers, installs the user interaction, owns the converter, resolves the
+// configuration file, runs the unattended export, and carries the main window's rules (taking
+// over the edit fields, choosing sources, statistics, export, load/save, close query, options).
+// The window program shows what it returns; velorand-cli prints it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "common/user_interaction.h"
+#include "converter/custom_converter.h"
+#include "converter/start_options.h"
+
+namespace vk {
+
+// What a product tells the shared session.
+struct TProductInfo {
+    std::string CompanyName;     // registry path: "\Software\<company>\<product>\Settings"
+    std::string ProductName;     // application title, window caption, "System"/"ProductName"
+    std::string ProductVersion;  // "System"/"ProductVersion"
+    std::string VersionLabel;    // shown in the window header
+    std::string ProductCode;     // given to the news check's redirect table
+    int MainHelpContext = 0;
+    std::string HelpNotice;      // the notice shown before help (remembered as dialog 1020)
+};
+
+namespace session_texts {
+inline constexpr const char* kUnattendedFailed = "Fehler beim automatischen Exportieren:";
+inline constexpr const char* kAlreadyInList = "Die Datei \"%s\" ist bereits in der Liste enthalten.";
+inline constexpr const char* kReplaceOneByOne =
+    "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\r\n\"%s\" ersetzen?";
+inline constexpr const char* kReplaceManyByOne =
+    "Möchten Sie die in der Liste enthaltenen %s Dateien durch die ausgewählte Datei\r\n\"%s\" ersetzen?";
+inline constexpr const char* kReplaceOneByMany =
+    "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählten %s Dateien ersetzen?";
+inline constexpr const char* kReplaceManyByMany =
+    "Möchten Sie die in der Liste enthaltenen %s Dateien durch die ausgewählten %s Dateien ersetzen?";
+inline constexpr const char* kReplaceButton = "Ersetzen";
+inline constexpr const char* kExtendButton = "Erweitern";
+inline constexpr const char* kCancelButton = "Abbrechen";
+inline constexpr const char* kSeveralFiles = "<%s Dateien ausgewählt>";
+inline constexpr const char* kNotComputed = "<nicht berechnet>";
+inline constexpr const char* kOverwriteQuestion =
+    "Die Datei \"%s\" existiert bereits.\r\nMöchten Sie die Datei überschreiben?";
+inline constexpr const char* kSaveFailed = "Beim Speichern der Einstellungen ist der folgende Fehler aufgetreten:|%s";
+inline constexpr const char* kLoadFailed = "Beim Laden der Einstellungen ist der folgende Fehler aufgetreten:|%s";
+inline constexpr const char* kSaveChanges = "Die Einstellungen wurden geändert.|Möchten Sie die Änderungen speichern?";
+inline constexpr const char* kCloseAnyway =
+    "Beim Speichern der Einstellungen ist ein Fehler aufgetreten.|Programm dennoch beenden ?";
+inline constexpr const char* kDialogsReset = "Alle ausgeschalteten Meldungen werden wieder angezeigt.";
+inline constexpr const char* kConfigFilter = "Einstellungs-Dateien (*.cfg)|*.cfg|";
+inline constexpr const char* kDefaultConfigName = "Default.cfg";
+}  // namespace session_texts
+
+// Remembered answers (settings section "Dlgs").
+inline constexpr int kDlgHelpNotice = 1020;
+inline constexpr int kDlgOpenExport = 1100;
+inline constexpr int kDlgReplaceSources = 5000;
+
+// "\Software\<company>\<product>\Settings", with an extra level when `prefix` is not empty.
+std::string SettingsRootPath(const TProductInfo& product, const std::string& prefix);
+
+// What choosing source files did.
+struct TSourceChoice {
+    bool Cancelled = false;  // "Abbrechen" in the replace-or-extend question: nothing changed
+    bool Refused = false;    // a file was refused for another reason than being in the list already
+};
+
+// The four display lines and the two edit fields of the main window.
+struct TMainDisplay {
+    std::string Source;       // source edit
+    std::string Destination;  // destination edit
+    std::string Format;       // "Textdatei (Trennzeichen) (*.txt)"
+    std::string Filter;
+    std::string Statistics;
+};
+
+class TfcSession {
+public:
+    using ConverterFactory = std::function<std::unique_ptr<TfcCustomConverter>()>;
+
+    // Creates and loads the settings store under the product's key (one level deeper with
+    // `options.RegKeyPrefix`), writes the "System" values, forces "Dlgs" 1100 = No and
+    // 1020 = OK, installs `ui` (not owned) and creates the converter.
+    TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui,
+               const TStartOptions& options);
+    // Frees the converter (its extraction folders go), saves the settings store (an error is
+    // shown), uninstalls store and user interaction.
+    ~TfcSession();
+    TfcSession(const TfcSession&) = delete;
+    TfcSession& operator=(const TfcSession&) = delete;
+
+    const TProductInfo& Product() const { return product_; }
+    const TStartOptions& StartOptions() const { return options_; }
+    TfcSettings& Settings() { return *settings_; }
+    TfcCustomConverter& Converter() { return *converter_; }
+
+    // ---- Configuration file
+    // The user's configuration folder's "Default.cfg" (the program's folder is read-only once
+    // installed).
+    static std::string DefaultConfigFile();
+    // The configuration file in use (load, save, unattended run).
+    std::string ConfigFileName;
+    // The interactive start's choice: the "/CFG=" file, else "Last"/"ConfigFile"; when that is
+    // empty or does not exist, Default.cfg.
+    void ResolveConfigFile();
+    // velorand-cli's choice: as above, but a named "/CFG=" file that does not exist is an error
+    // (false, message "Die Konfigurationsdatei ... existiert nicht.").
+    bool ResolveConfigFileStrict(std::string& error);
+
+    // Loads `path` into the converter when it exists. On an error the converter is replaced by
+    // a clean one (nothing half-loaded stays), ConfigFileName goes back to "Last"/"ConfigFile"
+    // (empty when that is the file that failed), and the message box text comes back in `error`.
+    bool LoadConfiguration(const std::string& path, std::string& error);
+    // Saves the converter to `path` and makes it ConfigFileName; the box text in `error`.
+    bool SaveConfiguration(const std::string& path, std::string& error);
+
+    // ---- The unattended run
+    // Without overwrite question ("Options"/"Override" alone decides): load ConfigFileName,
+    // with `withStatistics` compute the statistics (so the file's filter and sort settings take
+    // effect), save the loaded and applied settings to `saveAs` when given, then Execute. False
+    // with the error box's text in `message` ("Fehler beim automatischen Exportieren:|...").
+    bool RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message);
+
+    // ---- Program options ("Options" section)
+    bool OverrideOption();   // "Override", default true
+    bool OpenFileOption();   // "OpenFile", default false
+    void WriteOptions(bool openFile, bool override);
+    // Clears every remembered answer, forces 1100 and 1020 again, and shows the notice.
+    void ResetRememberedAnswers();
+
+    // ---- The main window's rules
+    // When the source list is empty and `sourceText` holds names (";"-separated, quotes keep a
+    // ";"), checks and adds each; then the destination.
+    void TakeOverFields(const std::string& sourceText, const std::string& destinationText);
+    // The chosen files of the open dialog (checks, one error box for all invalid ones, the
+    // replace-or-extend question 5000 when the list is not empty, the duplicate notice).
+    TSourceChoice ChooseSources(const std::vector<std::string>& paths);
+    // The user changed the source edit's text: the list is emptied, a text naming an existing
+    // file becomes the only source.
+    void SourceTextEdited(const std::string& text);
+    // True when the source edit shows the several-files text (typing opens the batch editor).
+    static bool IsSeveralFilesText(const std::string& text);
+    // The display lines and the two edit fields, from the converter.
+    TMainDisplay Display();
+    // Statistics ("Aktualisieren": reset first; "Filter:" keeps computed ones). False with the
+    // error box's text, empty after the user's cancel.
+    bool ComputeStatistics(bool resetFirst, std::string& error);
+    // The export: "Override" into the manager, Execute, then "OpenFile". False with the error
+    // box's text, empty after the user's cancel.
+    bool Export(std::string& error);
+    // The close query after the window saved its position: "Last"/"ConfigFile", then the
+    // save-changes question. False keeps the program open. `askFileName` is asked for a name
+    // when ConfigFileName is empty (returns false when the user cancels).
+    bool QueryClose(const std::function<bool(std::string& fileName)>& askFileName);
+
+    // The overwrite question of the interactive run (installed as OnConfirmOverwrite).
+    static bool AskOverwrite(const std::string& fileName);
+    // Interactive mode asks before overwriting; the unattended run never does.
+    void SetInteractive(bool interactive);
+
+private:
+    void CreateConverter();
+    void WriteStartValues();
+    bool AddCheckedSource(const std::string& path, bool valid);
+
+    TProductInfo product_;
+    TStartOptions options_;
+    ConverterFactory makeConverter_;
+    std::unique_ptr<TfcSettings> settings_;
+    std::unique_ptr<TfcCustomConverter> converter_;
+    bool interactive_ = false;
+};
+
+}  // namespace vk
