@@ -85,6 +85,7 @@ TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUs
 
 TfcSession::~TfcSession() {
     converter_.reset();  // removes extraction folders while the user interaction is still there
+    help_.reset();
     try {
         settings_->SaveAll();
     } catch (const std::exception& e) {
@@ -92,6 +93,18 @@ TfcSession::~TfcSession() {
     }
     SetSettings(nullptr);
     SetUserInteraction(nullptr);
+}
+
+void TfcSession::StartHelp(const std::string& programFile, std::unique_ptr<IHelpViewer> viewer) {
+    try {
+        help_ = std::make_unique<TovHelp>(std::move(viewer));
+        help_->SetHelpFile(programFile);
+        help_->SetNoticeText(product_.HelpNotice);
+        help_->SetNoticeDialogNumber(kDlgHelpNotice);
+    } catch (const std::exception& e) {
+        help_.reset();
+        ShowMessageBox(std::string(kHelpInitFailed) + e.what(), DialogType::Error);
+    }
 }
 
 void TfcSession::WriteStartValues() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/help.h"
 #include "common/settings.h"
 #include "common/user_interaction.h"
 #include "converter/custom_converter.h"
@@ -55,6 +56,7 @@ inline constexpr const char* kCloseAnyway =
 inline constexpr const char* kDialogsReset = "Alle ausgeschalteten Meldungen werden wieder angezeigt.";
 inline constexpr const char* kConfigFilter = "Einstellungs-Dateien (*.cfg)|*.cfg|";
 inline constexpr const char* kDefaultConfigName = "Default.cfg";
+inline constexpr const char* kHelpInitFailed = "Das Hilfesystem konnte nicht initialisiert werden.\r\n";
 }  // namespace session_texts
 
 // Remembered answers (settings section "Dlgs").
@@ -94,6 +96,12 @@ public:
     ~TfcSession();
     TfcSession(const TfcSession&) = delete;
     TfcSession& operator=(const TfcSession&) = delete;
+
+    // Creates the help object on the pages beside `programFile` ("<program>.html/<context>.html")
+    // with the product's notice (dialog 1020) and `viewer`; a failure is shown and the program
+    // goes on without help.
+    void StartHelp(const std::string& programFile, std::unique_ptr<IHelpViewer> viewer);
+    TovHelp* Help() { return help_.get(); }
 
     const TProductInfo& Product() const { return product_; }
     const TStartOptions& StartOptions() const { return options_; }
@@ -173,6 +181,7 @@ private:
     TStartOptions options_;
     ConverterFactory makeConverter_;
     std::unique_ptr<TfcSettings> settings_;
+    std::unique_ptr<TovHelp> help_;
     std::unique_ptr<TfcCustomConverter> converter_;
     bool interactive_ = false;
 };
