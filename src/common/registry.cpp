@@ -1,5 +1,7 @@
 #include "common/registry.h"
 
+#include "common/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -300,31 +302,19 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     return result;
 }
 
-void WriteAll(int fd, std::string_view data, const std::filesystem::path& file) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Can't write settings file", file, errno);
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Replaces `file` by a new file holding `text`; returns the new file's identity.
 FileIdentity ReplaceFile(const std::filesystem::path& file, const std::string& text) {
-    std::string temp = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) Fail("Can't write settings file", file, errno);
     try {
-        WriteAll(fd.get(), text, file);
-        if (::fsync(fd.get()) != 0) Fail("Can't write settings file", file, errno);
+        TAtomicFile replacement(file.string());
+        replacement.Write(text);
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) Fail("Can't write settings file", file, errno);
-        if (::close(fd.release()) != 0) Fail("Can't write settings file", file, errno);
-        if (::rename(temp.c_str(), file.c_str()) != 0) Fail("Can't write settings file", file, errno);
+        if (::fstat(replacement.Handle(), &st) != 0) Fail("Can't write settings file", file, errno);
+        replacement.Commit();
         return IdentityOf(st);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+    } catch (const EAtomicFileError& e) {
+        // Its text names the file and the system's reason.
+        throw ERegistryError(std::string("Can't write settings file: ") + e.what());
     }
 }
 

@@ -63,24 +63,17 @@ TCompoundFileWriter::TCompoundFileWriter(std::string fileName, std::string strea
         throw EExcelError("No file name given for the workbook.");
     if (StreamName.empty() || StreamName.size() > 31)
         throw EExcelError("Invalid stream name.");
-    std::string pattern = FileName + ".XXXXXX";
-    Handle = ::mkstemp(pattern.data());
-    if (Handle < 0)
+    try {
+        File = std::make_unique<TAtomicFile>(FileName);
+    } catch (const EAtomicFileError& e) {
+        errno = e.SystemError;
         Fail("Cannot create file \"" + FileName + "\"");
-    TempName = pattern;
-    // mkstemp creates the file private; give it the mode a plainly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(Handle, 0666 & ~mask);
+    }
+    Handle = File->Handle();
     Buffer.reserve(kBufferSize);
 }
 
-TCompoundFileWriter::~TCompoundFileWriter() {
-    if (Handle >= 0)
-        ::close(Handle);
-    if (!Committed && !TempName.empty())
-        ::unlink(TempName.c_str());
-}
+TCompoundFileWriter::~TCompoundFileWriter() = default;  // File removes what was not committed
 
 void TCompoundFileWriter::Fail(const std::string& what) const {
     throw EExcelError(what + ": " + std::strerror(errno));
@@ -224,12 +217,13 @@ void TCompoundFileWriter::Commit() {
         Put32(h + 76 + 4 * i, i < fatSectors ? firstFat + i : kFreeSect);
     WriteAt(0, sector.data(), kSectorSize);
 
-    const int handle = Handle;
     Handle = -1;
-    if (::close(handle) != 0)
+    try {
+        File->Commit();
+    } catch (const EAtomicFileError& e) {
+        errno = e.SystemError;
         Fail("Cannot write file \"" + FileName + "\"");
-    if (::rename(TempName.c_str(), FileName.c_str()) != 0)
-        Fail("Cannot replace file \"" + FileName + "\"");
+    }
     Committed = true;
 }
 

@@ -4,8 +4,11 @@
 // already written bytes can be patched (record offsets known only later). Commit lays out the
 // sector tables behind the stream and puts the file in place; without Commit no file is left.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "common/atomic_file.h"
 
 namespace vk {
 
@@ -30,8 +33,8 @@ public:
 
 private:
     std::string FileName;
-    std::string TempName;
     std::string StreamName;
+    std::unique_ptr<TAtomicFile> File;  // the new file beside FileName
     int Handle = -1;
     std::uint64_t Flushed = 0;  // stream bytes already in the file
     std::vector<unsigned char> Buffer;

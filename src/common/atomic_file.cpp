@@ -1,0 +1,130 @@
+#include "common/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a save replaces: a symbolic link is followed, so the link stays a link.
+std::string ReplacedFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        const fs::path resolved = fs::weakly_canonical(path, ec);
+        if (!ec) return resolved.string();
+    }
+    return path;
+}
+
+std::string RandomSuffix() {
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        const auto seed = static_cast<unsigned long long>(::getpid()) ^ reinterpret_cast<std::uintptr_t>(bytes);
+        std::memcpy(bytes, &seed, sizeof bytes);
+    }
+    std::string suffix;
+    for (unsigned char b : bytes) suffix += kDigits[b % (sizeof kDigits - 1)];
+    return suffix;
+}
+
+}  // namespace
+
+TAtomicFile::TAtomicFile(const std::string& target) : target_(ReplacedFile(target)) {
+    // The name starts with the target's, so a stray file left by a crash is easy to place.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName_ = target_ + ".tmp" + RandomSuffix();
+        fd_ = ::open(tempName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    tempName_.clear();
+    Fail("Cannot create file", error);
+}
+
+TAtomicFile::~TAtomicFile() { Discard(); }
+
+void TAtomicFile::Fail(const char* what, int error) const {
+    throw EAtomicFileError(std::string(what) + " \"" + target_ + "\": " + std::strerror(error), error);
+}
+
+void TAtomicFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Cannot write file", errno);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void TAtomicFile::Commit() {
+    if (committed_) return;
+    if (fd_ < 0) Fail("Cannot write file", EBADF);
+    if (::fsync(fd_) != 0) Fail("Cannot write file", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail("Cannot write file", errno);
+    if (::rename(tempName_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", errno);
+    committed_ = true;
+}
+
+void TAtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!committed_ && !tempName_.empty()) {
+        ::unlink(tempName_.c_str());
+        tempName_.clear();
+    }
+}
+
+const std::string& TOutputFileSet::Stage(const std::string& target) {
+    if (const TAtomicFile* file = Find(target)) return file->TempName();
+    files_.push_back(std::make_unique<TAtomicFile>(target));
+    return files_.back()->TempName();
+}
+
+const TAtomicFile* TOutputFileSet::Find(const std::string& target) const {
+    const std::string replaced = ReplacedFile(target);
+    for (const auto& file : files_)
+        if (file->Target() == replaced) return file.get();
+    return nullptr;
+}
+
+void TOutputFileSet::CommitAll() {
+    try {
+        for (auto& file : files_) file->Commit();
+    } catch (...) {
+        DiscardAll();
+        throw;
+    }
+}
+
+void TOutputFileSet::DiscardAll() {
+    for (auto& file : files_) file->Discard();
+}
+
+std::vector<std::string> TOutputFileSet::Targets() const {
+    std::vector<std::string> targets;
+    for (const auto& file : files_) targets.push_back(file->Target());
+    return targets;
+}
+
+void WriteFileAtomically(const std::string& target, std::string_view bytes) {
+    TAtomicFile file(target);
+    file.Write(bytes);
+    file.Commit();
+}
+
+}  // namespace vk

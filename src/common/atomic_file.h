@@ -1,0 +1,79 @@
+#pragma once
+// The one way every output file is written: a new file beside the target, filled, flushed to
+// disk and renamed over the target only when everything succeeded. Until then the previous
+// target stays as it was; a failure or an object destroyed without Commit removes the new file.
+//
+// The new file is created with mode 0666 less the process's umask, as any new file gets it (no
+// umask juggling: other threads may create files meanwhile). A target that is a symbolic link
+// stays a link: the file it points to is replaced.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/exception.h"
+
+namespace vk {
+
+// A failure of the file system; `SystemError` is the errno value behind it.
+class EAtomicFileError : public Exception {
+public:
+    EAtomicFileError(const std::string& message, int systemError) : Exception(message), SystemError(systemError) {}
+    int SystemError;
+};
+
+class TAtomicFile {
+public:
+    // Creates the new, empty file beside `target`; raises EAtomicFileError with the system's
+    // reason when the folder does not allow it.
+    explicit TAtomicFile(const std::string& target);
+    ~TAtomicFile();  // removes the new file unless committed
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    const std::string& Target() const { return target_; }
+    // The path to write to until Commit.
+    const std::string& TempName() const { return tempName_; }
+    // The open descriptor of the new file (-1 after Commit); writers may also reopen TempName.
+    int Handle() const { return fd_; }
+
+    void Write(std::string_view bytes);
+    // Flushes the new file to disk, closes it and renames it over the target.
+    void Commit();
+    // Removes the new file now (also done by the destructor).
+    void Discard();
+    bool Committed() const { return committed_; }
+
+private:
+    [[noreturn]] void Fail(const char* what, int error) const;
+
+    std::string target_;
+    std::string tempName_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Several files that succeed or fail together (an export with its ".INF" and description file):
+// each is staged beside its target, and CommitAll replaces the targets only when all were
+// written. Destroyed without CommitAll, it removes every staged file and touches no target.
+class TOutputFileSet {
+public:
+    // The path to write `target` to (staged once; asking again gives the same path).
+    const std::string& Stage(const std::string& target);
+    // Stage, for a file that may already have been staged: nullptr when it was not.
+    const TAtomicFile* Find(const std::string& target) const;
+    // Replaces every target; the first failure raises, later files are removed.
+    void CommitAll();
+    void DiscardAll();
+    // The targets in staging order.
+    std::vector<std::string> Targets() const;
+    bool Empty() const { return files_.empty(); }
+
+private:
+    std::vector<std::unique_ptr<TAtomicFile>> files_;
+};
+
+// Writes `bytes` as the whole new content of `target` through a TAtomicFile.
+void WriteFileAtomically(const std::string& target, std::string_view bytes);
+
+}  // namespace vk

@@ -1,0 +1,104 @@
+#include "common/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/test_folder.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::TestFolder;
+
+std::size_t EntryCount(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(AtomicFile, TargetChangesOnlyOnCommit) {
+    TestFolder dir;
+    const std::string target = dir.Write("out.txt", "old");
+    {
+        TAtomicFile file(target);
+        file.Write("new content");
+        EXPECT_EQ(ReadFile(target), "old");
+        EXPECT_EQ(EntryCount(dir.Path()), 2u);
+        file.Commit();
+    }
+    EXPECT_EQ(ReadFile(target), "new content");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, WithoutCommitTheTargetStaysAndNothingIsLeft) {
+    TestFolder dir;
+    const std::string target = dir.Write("out.txt", "old");
+    {
+        TAtomicFile file(target);
+        file.Write("half");
+    }
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+    {
+        TAtomicFile file((dir.Path() / "new.txt").string());
+    }
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+TEST(AtomicFile, NewFileModeFollowsTheUmaskAndALinkStaysALink) {
+    TestFolder dir;
+    const std::string real = dir.Write("real.txt", "old");
+    const fs::path link = dir.Path() / "link.txt";
+    fs::create_symlink(real, link);
+    const mode_t old = ::umask(027);
+    {
+        TAtomicFile file(link.string());
+        file.Write("via link");
+        file.Commit();
+    }
+    ::umask(old);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "via link");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, MissingFolderRaisesWithTheSystemError) {
+    TestFolder dir;
+    try {
+        TAtomicFile file((dir.Path() / "missing" / "out.txt").string());
+        FAIL() << "no error";
+    } catch (const EAtomicFileError& e) {
+        EXPECT_EQ(e.SystemError, ENOENT);
+        EXPECT_NE(std::string(e.what()).find("out.txt"), std::string::npos);
+    }
+}
+
+TEST(OutputFileSet, AllTargetsChangeTogetherOrNone) {
+    TestFolder dir;
+    const std::string a = dir.Write("a.txt", "old a");
+    const std::string b = dir.Write("b.INF", "old b");
+    {
+        TOutputFileSet set;
+        std::ofstream(set.Stage(a), std::ios::binary) << "new a";
+        std::ofstream(set.Stage(b), std::ios::binary) << "new b";
+        EXPECT_EQ(&set.Stage(a), &set.Stage(a));
+        EXPECT_EQ(set.Targets(), (std::vector<std::string>{a, b}));
+    }
+    EXPECT_EQ(ReadFile(a), "old a");
+    EXPECT_EQ(ReadFile(b), "old b");
+    EXPECT_EQ(EntryCount(dir.Path()), 2u);
+    TOutputFileSet set;
+    std::ofstream(set.Stage(a), std::ios::binary) << "new a";
+    std::ofstream(set.Stage(b), std::ios::binary) << "new b";
+    set.CommitAll();
+    EXPECT_EQ(ReadFile(a), "new a");
+    EXPECT_EQ(ReadFile(b), "new b");
+    EXPECT_EQ(EntryCount(dir.Path()), 2u);
+}
+
+}  // namespace
+}  // namespace vk
