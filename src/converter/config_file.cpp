@@ -22,6 +22,7 @@ void LoadConfigFile(TfcCustomConverter& converter, const std::string& path) {
     file.Open(vpmRead);
     converter.LoadConfiguration(file);
     file.Close();
+    converter.ConfigFile = path;
 }
 
 void SaveConfigFile(TfcCustomConverter& converter, const std::string& path) {
@@ -37,6 +38,7 @@ void SaveConfigFile(TfcCustomConverter& converter, const std::string& path) {
         converter.SaveConfiguration(file);
         file.Close();
         replacement->Commit();
+        converter.ConfigFile = path;
     } catch (const EAtomicFileError& e) {
         throw Exception(Format(storage_texts::kWriteFailed, path, e.SystemError));
     } catch (const std::exception& e) {

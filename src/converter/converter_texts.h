@@ -48,6 +48,10 @@ inline constexpr const char* kDestinationNotCreated =
 inline constexpr const char* kDescriptionNotCreated =
     "Die Beschreibungsdatei \"%s\"|konnte nicht angelegt werden.";
 inline constexpr const char* kAccessProbe = "access file.";
+inline constexpr const char* kDestinationIsSource =
+    "Die Zieldatei \"%s\" ist eine der Quelldateien.|Bitte wählen Sie eine andere Zieldatei.";
+inline constexpr const char* kDestinationIsConfig =
+    "Die Zieldatei \"%s\" ist die Konfigurationsdatei.|Bitte wählen Sie eine andere Zieldatei.";
 inline constexpr const char* kRecordLimit =
     "Mit diesem Export-Filter können lediglich Dateien bis %d Datensätze exportiert werden.|"
     "Bitte verwenden Sie einen anderen Filter.";

@@ -1,11 +1,14 @@
 #include "converter/custom_converter.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "converter/converter_texts.h"
@@ -105,6 +108,7 @@ bool TfcCustomConverter::ExecuteSteps() {
         ErrorText = Manager->ErrorText;
         return false;
     }
+    if (!CheckOutputsAreNotInputs()) return false;
     const std::string& destination = ExportInfo.DestinationFile;
     if (!Manager->OverwriteFiles && Exists(destination)) {
         if (!OnConfirmOverwrite) {
@@ -175,6 +179,38 @@ bool TfcCustomConverter::CheckDestination() {
     return true;
 }
 
+namespace {
+
+// The same file, also through links or another spelling of its path; false when either is missing.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+}  // namespace
+
+bool TfcCustomConverter::CheckOutputsAreNotInputs() {
+    std::vector<std::string> outputs{ExportInfo.DestinationFile};
+    if (ExportInfo.WriteDescription) outputs.push_back(ExportInfo.DescriptionFileName());
+    const TfcSourceFiles& files = Manager->Loader->Files;
+    for (const std::string& output : outputs) {
+        for (int i = 0; i < files.Count(); ++i) {
+            const TfcSourceFile& file = files.Items(i);
+            if (SameFile(output, file.FileName) || SameFile(output, file.ArchiveName)) {
+                ErrorText = Format(fc_texts::kDestinationIsSource, output);
+                return false;
+            }
+        }
+        if (SameFile(output, ConfigFile)) {
+            ErrorText = Format(fc_texts::kDestinationIsConfig, output);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TfcCustomConverter::CheckDescriptionFile() {
     const std::string description = ExportInfo.DescriptionFileName();
     if (!ProbeFile(description)) {
@@ -184,20 +220,22 @@ bool TfcCustomConverter::CheckDescriptionFile() {
     return true;
 }
 
-// Writes a one-line text file and deletes it again: can the file be created there?
+// Can the file be written there? A new file beside it is created and removed again; an existing
+// file must be a writable file. Nothing that exists is changed: the previous export stays until
+// the new one has succeeded.
 bool TfcCustomConverter::ProbeFile(const std::string& path) {
-    {
-        std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-        if (!probe) return false;
-        probe << fc_texts::kAccessProbe << "\r\n";
-        probe.close();
-        if (!probe) {
-            RemoveQuietly(path);
-            return false;
-        }
-    }
     std::error_code ec;
-    return std::filesystem::remove(path, ec) && !ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status) || ::access(path.c_str(), W_OK) != 0) return false;
+    }
+    try {
+        TAtomicFile probe(path);
+        probe.Write(std::string(fc_texts::kAccessProbe) + "\r\n");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // ---- Configuration

@@ -65,6 +65,10 @@ public:
     std::string GetExportFilter() const;
     bool CheckDestination();
     bool CheckDescriptionFile();
+    // The destination and the description file must be none of the sources (single files,
+    // archives and what was extracted from them; the same file also through a link) and not
+    // the configuration file: false with the message in ErrorText.
+    bool CheckOutputsAreNotInputs();
     // The configuration file's content (outer block with export, manager and source list blocks).
     // LoadConfiguration sets Modified to false; SaveConfiguration does too.
     void SaveConfiguration(TVarPool& pool);
@@ -72,6 +76,8 @@ public:
 
     std::string ErrorText;
     bool Modified = false;
+    // The configuration file last loaded or saved (an export never replaces it).
+    std::string ConfigFile;
     TfcExportInfo ExportInfo;
     std::unique_ptr<TfcCustomManager> Manager;
     std::unique_ptr<IExportRun> ExportManager;

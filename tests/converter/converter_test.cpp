@@ -4,6 +4,7 @@
 
 #include "common/scripted_user_interaction.h"
 #include "converter_fixture.h"
+#include "support/test_folder.h"
 
 namespace vk::test {
 namespace {
@@ -122,6 +123,51 @@ TEST_F(ConverterTest, DestinationChecks) {
     converter->ExportInfo.DestinationFile = (dir / "ziel.xls").string();
     EXPECT_TRUE(converter->CheckDestination());
     EXPECT_FALSE(fs::exists(Destination()));  // the probe is removed again
+}
+
+// An export never replaces what it reads or what describes it: a source (also through a link),
+// or the configuration file, as destination or description file is refused untouched.
+TEST_F(ConverterTest, OutputsThatAreInputsAreRefusedUntouched) {
+    AddSource("a.lst", "1;b");
+    const std::string source = (dir / "a.lst").string();
+    const std::string link = (dir / "verweis.lst").string();
+    fs::create_symlink(source, link);
+    const std::string config = Write("einst.cfg", "cfg");
+    converter->ConfigFile = config;
+    struct Case { std::string destination; bool description; std::string message; };
+    const std::string sourceMessage = "ist eine der Quelldateien.|Bitte wählen Sie eine andere Zieldatei.";
+    for (const Case& c : {Case{source, false, "Die Zieldatei \"" + source + "\" " + sourceMessage},
+                          Case{link, false, "Die Zieldatei \"" + link + "\" " + sourceMessage},
+                          Case{config, false, "Die Zieldatei \"" + config +
+                                                  "\" ist die Konfigurationsdatei.|Bitte wählen Sie eine andere Zieldatei."}}) {
+        converter->ExportInfo.DestinationFile = c.destination;
+        converter->ExportInfo.WriteDescription = c.description;
+        EXPECT_FALSE(converter->Execute());
+        EXPECT_EQ(converter->ErrorText, c.message);
+    }
+    // The description file of "a-descr.lst" would be "a-descr-descr.txt"; a source named like a
+    // destination's description file is refused too.
+    const std::string descrSource = Write("ziel-descr.txt", "2;c");
+    Manager().Loader->Files.Add(descrSource, true);
+    converter->ExportInfo.DestinationFile = (dir / "ziel.xls").string();
+    converter->ExportInfo.WriteDescription = true;
+    EXPECT_FALSE(converter->Execute());
+    EXPECT_EQ(converter->ErrorText, "Die Zieldatei \"" + descrSource + "\" " + sourceMessage);
+    EXPECT_EQ(exporter->calls, 0);
+    EXPECT_EQ(testsupport::ReadFile(source), "1;b");
+    EXPECT_EQ(testsupport::ReadFile(config), "cfg");
+}
+
+// The checks before the run never change a previous export: a run that ends without data keeps it.
+TEST_F(ConverterTest, PreviousExportSurvivesARunWithoutData) {
+    AddSource("leer.lst", "");
+    const std::string previous = Write("ziel.xls", "vorige Daten");
+    converter->ExportInfo.WriteDescription = true;
+    const std::string description = Write("ziel-descr.txt", "vorige Beschreibung");
+    EXPECT_FALSE(converter->Execute());
+    EXPECT_EQ(converter->ErrorText, "Es stehen keine Daten zum Export zur Verfügung.");
+    EXPECT_EQ(testsupport::ReadFile(previous), "vorige Daten");
+    EXPECT_EQ(testsupport::ReadFile(description), "vorige Beschreibung");
 }
 
 TEST_F(ConverterTest, SpreadsheetFormatsLimitTheRecordCount) {
