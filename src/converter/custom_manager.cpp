@@ -370,8 +370,11 @@ void TfcCustomManager::ReadResultRecord(int index) {
 
 void TfcCustomManager::SaveToPool(TVarPool& pool) {
     pool.BeginBlock(kManagerBlockVersion);
-    Filters.SaveToPool(pool);
-    SortFields.SaveToPool(pool);
+    // Settings loaded from a file wait in the saved lists until statistics apply them; a save
+    // before that keeps them instead of writing the empty, inactive filters.
+    const bool waiting = !StatisticsDone && (SavedFilters.Count() > 0 || !SavedSortFields.Empty());
+    (waiting ? SavedFilters : Filters).SaveToPool(pool);
+    (waiting ? SavedSortFields : SortFields).SaveToPool(pool);
     if (ExportFields) {
         ExportFields->Defs->SaveToPool(pool);
     } else {

@@ -151,9 +151,17 @@ TEST_F(ExportCliTest, FilterSettingsTakeEffectOnlyWithTheStatistics) {
     }
     ASSERT_EQ(Run({"/CFG=" + Out("f.cfg"), "/EXECUTE"}).exitCode, 0);
     EXPECT_EQ(Lines(Read(Out("f.txt"))).size(), static_cast<std::size_t>(kRecords + 1));
-    const CliResult r = Run({"--cfg=" + Out("f.cfg"), "--filter", "--execute"});
+    const CliResult r = Run({"--cfg=" + Out("f.cfg"), "--filter", "--execute", "--save-cfg=" + Out("g.cfg")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::to_string(Lines(Read(Out("f.txt"))).size() - 1), chosen);
+    // The saved copies hold the filter as loaded and applied, so they filter the same way; also
+    // one saved without statistics, while the loaded settings still wait to be applied.
+    ASSERT_EQ(Run({"--cfg=" + Out("f.cfg"), "--execute", "--save-cfg=" + Out("h.cfg")}).exitCode, 0);
+    for (const char* saved : {"g.cfg", "h.cfg"}) {
+        fs::remove(Out("f.txt"));
+        ASSERT_EQ(Run({"--cfg=" + Out(saved), "--filter", "--execute"}).exitCode, 0);
+        EXPECT_EQ(std::to_string(Lines(Read(Out("f.txt"))).size() - 1), chosen) << saved;
+    }
 }
 
 TEST_F(ExportCliTest, FailuresShowTheErrorBoxTextAndExitWithOne) {
