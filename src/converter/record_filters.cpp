@@ -1,5 +1,6 @@
 #include "converter/record_filters.h"
 
+#include <cstdint>
 #include <algorithm>
 
 #include "common/format.h"
@@ -254,11 +255,11 @@ void TfcFilterValues::SaveToPool(TVarPool& pool) const {
 }
 
 void TfcFilterValues::LoadFromPool(TVarPool& pool) {
-    pool.BeginBlock(1, kValuesVersion);
+    pool.BeginBlock(1, INT32_MAX);
     Clear();
     const std::int32_t count = pool.ReadInteger();
     for (std::int32_t i = 0; i < count; ++i) {
-        pool.BeginBlock(1, kValueVersion);
+        pool.BeginBlock(1, INT32_MAX);
         const std::string value = pool.ReadString();
         const std::string description = pool.ReadString();
         const std::int32_t n = pool.ReadInteger();
@@ -307,7 +308,7 @@ void TfcCustomFilter::SaveToPool(TVarPool& pool) const {
 }
 
 void TfcCustomFilter::LoadFromPool(TVarPool& pool) {
-    pool.BeginBlock(1, kFilterVersion);
+    pool.BeginBlock(1, INT32_MAX);
     Key = pool.ReadString();
     Caption = pool.ReadString();
     PluralCaption = pool.ReadString();
@@ -385,7 +386,7 @@ void TfcCustomFilters::SaveToPool(TVarPool& pool) const {
 }
 
 void TfcCustomFilters::LoadFromPool(TVarPool& pool) {
-    pool.BeginBlock(1, kListVersion);
+    pool.BeginBlock(1, INT32_MAX);
     items_.clear();
     const std::int32_t count = pool.ReadInteger();
     for (std::int32_t i = 0; i < count; ++i) {

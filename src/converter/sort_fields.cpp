@@ -43,7 +43,7 @@ void TfcSortFields::SaveToPool(TVarPool& pool) const {
 }
 
 void TfcSortFields::LoadFromPool(TVarPool& pool) {
-    pool.BeginBlock(1, kSortListVersion);
+    pool.BeginBlock(1, INT32_MAX);
     items_.clear();
     const std::int32_t count = pool.ReadInteger();
     for (std::int32_t i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include "converter/source_files.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,11 +291,11 @@ void TfcSourceFiles::SaveToPool(TVarPool& pool) const {
 }
 
 void TfcSourceFiles::LoadFromPool(TVarPool& pool) {
-    pool.BeginBlock(1, kListBlockVersion);
+    pool.BeginBlock(1, INT32_MAX);
     ClearAll();
     const std::int32_t count = pool.ReadInteger();
     for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t version = pool.BeginBlock(1, kFileBlockVersion);
+        const std::int32_t version = pool.BeginBlock(1, INT32_MAX);
         const std::string fileName = pool.ReadString();
         const std::string archiveName = version > 1 ? pool.ReadString() : std::string();
         pool.EndBlock();

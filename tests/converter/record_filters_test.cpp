@@ -162,6 +162,52 @@ TEST_F(FiltersTest, AssignCopiesDeeply) {
     EXPECT_EQ(copy[1].Values[0].Count, 1234);
 }
 
+// A newer program may write higher versions of these blocks with the same items: they load.
+TEST_F(FiltersTest, NewerFilterAndSortBlocksLoad) {
+    const std::string path = (dir / "neu.cfg").string();
+    {
+        TestConfigFile out(path);
+        out.Open(vpmWrite);
+        out.BeginBlock(5);  // filter list
+        out.WriteInteger(1);
+        out.BeginBlock(4);  // filter
+        for (const char* text : {"AdrMerk", "Adressmerkmal", "Adressmerkmale", "Beschreibung"}) out.WriteString(text);
+        out.WriteBoolean(false);
+        out.WriteString("");
+        out.WriteBoolean(true);
+        out.WriteBoolean(false);
+        out.BeginBlock(3);  // values
+        out.WriteInteger(1);
+        out.BeginBlock(2);  // value
+        out.WriteString("07");
+        out.WriteString("");
+        out.WriteInteger(12);
+        out.WriteBoolean(true);
+        out.EndBlock();
+        out.EndBlock();
+        out.EndBlock();
+        out.EndBlock();
+        out.BeginBlock(9);  // sort list
+        out.WriteInteger(1);
+        out.WriteString("Erste=3");
+        out.EndBlock();
+        out.Close();
+    }
+    TestConfigFile in(path);
+    in.Open(vpmRead);
+    TfcCustomFilters loaded;
+    loaded.LoadFromPool(in);
+    TfcSortFields sort;
+    sort.LoadFromPool(in);
+    in.Close();
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_TRUE(loaded[0].Active);
+    ASSERT_EQ(loaded[0].Values.Count(), 1);
+    EXPECT_EQ(loaded[0].Values[0].Count, 12);
+    EXPECT_TRUE(loaded[0].Values[0].Selected());
+    ASSERT_EQ(sort.Count(), 1);
+}
+
 TEST_F(FiltersTest, FiltersAndSortOrderSaveAndLoadThemselves) {
     filters[0].Active = true;
     filters[0].Reserved = true;

@@ -261,3 +261,34 @@ TEST_F(SourceFilesTest, ListSavesAndLoadsItselfReextractingArchivesOnce) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A newer program's source list and file blocks (higher versions, same items) load.
+TEST_F(SourceFilesTest, NewerSourceListBlocksLoad) {
+    const std::string plain = Write("a.txt", "x");
+    const std::string config = (dir / "neu.cfg").string();
+    {
+        TestConfigFile out(config);
+        out.Open(vpmWrite);
+        out.BeginBlock(4);
+        out.WriteInteger(1);
+        out.BeginBlock(3);
+        out.WriteString(plain);
+        out.WriteString("");
+        out.EndBlock();
+        out.EndBlock();
+        out.Close();
+    }
+    TfcSourceFiles loaded;
+    TestConfigFile in(config);
+    in.Open(vpmRead);
+    loaded.LoadFromPool(in);
+    in.Close();
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Items(0).FileName, plain);
+}
+
+}  // namespace
+}  // namespace vk::test
