@@ -2,11 +2,25 @@
 // The one interface through which the core asks the user something or shows feedback.
 // The window program implements it with Qt dialogs; velorand-cli and the tests implement it
 // without windows. The core never shows anything itself.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vk {
+
+// The window on whose behalf the core asks: a number the window program gave that window (0 =
+// the program's main window or none). The core passes it on and never looks into it.
+class TWindowRef {
+public:
+    constexpr TWindowRef() = default;
+    constexpr explicit TWindowRef(std::uint64_t id) : id_(id) {}
+    constexpr std::uint64_t Id() const { return id_; }
+    constexpr bool operator==(const TWindowRef&) const = default;
+
+private:
+    std::uint64_t id_ = 0;
+};
 
 enum class DialogType { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
 

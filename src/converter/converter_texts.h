@@ -1,5 +1,7 @@
 #pragma once
 // The conversion framework's own texts, in one place.
+#include "common/work_feedback.h"
+
 namespace vk::fc_texts {
 
 // Source files and archives
@@ -17,6 +19,8 @@ inline constexpr const char* kArchiveEntryFailed =
 inline constexpr const char* kArchiveTooLarge =
     "Das Archiv \"%s\" ist zu groß zum Entpacken.|Es würde mehr als das %d-fache seiner eigenen "
     "Größe und mehr als 1 GB belegen.";
+inline constexpr const char* kExtractTitle = "Archiv entpacken";
+inline constexpr const char* kExtractText = "Dateien werden entpackt...";
 inline constexpr const char* kTempFolderFailed =
     "Im temporären Verzeichnis \"%s\" konnte kein Ordner zum Entpacken angelegt werden.";
 
@@ -27,10 +31,14 @@ inline constexpr const char* kFilterNothingSelected =
     "Der Filter \"%s\" ist aktiv, es wurde aber kein Wert ausgewählt.";
 
 // Run
-inline constexpr const char* kUserAbort = "Abbruch durch den Benutzer.";
+inline constexpr const char* kUserAbort = kUserCancelText;  // every cancel ends with this text
 inline constexpr const char* kRunTitle = "Exportieren";
 inline constexpr const char* kRunFiltering = "Filter anwenden...";
 inline constexpr const char* kRunSorting = "Ergebnis sortieren...";
+inline constexpr const char* kStatisticsTitle = "Statistik berechnen";
+inline constexpr const char* kStatisticsChecking = "Dateien prüfen...";
+inline constexpr const char* kStatisticsCounting = "Datensätze zählen...";
+inline constexpr const char* kStatisticsCollecting = "Werte sammeln...";
 inline constexpr const char* kStatisticsMissing = "<Statistik nicht berechnet>";
 inline constexpr const char* kOverwriteFiles = "Dateien überschreiben";
 inline constexpr const char* kRecordSingular = "Datensatz";

@@ -11,6 +11,7 @@
 #include "common/atomic_file.h"
 #include "common/file_utils.h"
 #include "common/format.h"
+#include "converter/converter_dialogs.h"
 #include "converter/converter_texts.h"
 #include "export/data_field_manager_export.h"
 #include "export/export_formats.h"
@@ -236,6 +237,52 @@ bool TfcCustomConverter::ProbeFile(const std::string& path) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// ---- Dialogs
+
+bool TfcCustomConverter::EditExportFormat(TWindowRef owner) {
+    IConverterDialogs* dialogs = ConverterDialogs();
+    if (!dialogs || !Manager || !Manager->ExportFields) return false;
+    TExportSettingsRequest request;
+    request.DataFields = Manager->DataFields.get();
+    request.ExportFields = Manager->ExportFields.get();
+    request.FormatID = ExportInfo.ExportFormat;
+    request.FormatOptions = ExportInfo.FormatOptions;
+    request.WriteDescription = ExportInfo.WriteDescription;
+    request.DescriptionFileName = ExportInfo.DescriptionFileName();
+    ClearExportOptions();
+    TDataFieldDefsEx saved;
+    saved.Assign(*Manager->ExportFields->Defs);
+    TDataFieldDefs& list = *Manager->ExportFields->Defs;
+    if (list.Count() == 0 && Manager->DataFields && Manager->DataFields->OnGetDefaultFields)
+        Manager->DataFields->OnGetDefaultFields(list);
+    if (!dialogs->ExecuteExportSettings(owner, request)) {
+        Manager->ExportFields->Defs->Assign(saved);
+        return false;
+    }
+    Modified = true;
+    ExportInfo.ExportFormat = request.FormatID;
+    ExportInfo.FormatOptions = request.FormatOptions;
+    ExportInfo.WriteDescription = request.WriteDescription;
+    return true;
+}
+
+bool TfcCustomConverter::EditFilter(TWindowRef owner) {
+    IConverterDialogs* dialogs = ConverterDialogs();
+    if (!dialogs || !Manager) return false;
+    TFilterEditRequest request;
+    request.Filters.Assign(Manager->Filters);
+    request.SortFields = Manager->SortFields;
+    if (!dialogs->ExecuteFilterDialog(owner, request)) return false;
+    std::string message;
+    if (FirstActiveFilterWithoutValue(request, message) >= 0) return false;  // never applied half-chosen
+    Manager->Filters.Assign(request.Filters);
+    Manager->SortFields = request.SortFields;
+    Manager->ClearResults();
+    Manager->StoreSettings();
+    Modified = true;
+    return true;
 }
 
 // ---- Configuration

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/user_interaction.h"
 #include "converter/custom_manager.h"
 #include "converter/export_info.h"
 #include "export/export_run.h"
@@ -69,6 +70,15 @@ public:
     // archives and what was extracted from them; the same file also through a link) and not
     // the configuration file: false with the message in ErrorText.
     bool CheckOutputsAreNotInputs();
+    // The export settings dialog on the converter's settings: accepted, its format, options and
+    // description flag are taken over and Modified is set; cancelled, the export field list is
+    // restored exactly. False when cancelled or no dialog is installed.
+    bool EditExportFormat(TWindowRef owner = {});
+    // The filter and sort dialog on working copies of the manager's filters and sort order:
+    // accepted, they are applied, the results cleared, the settings stored and Modified set;
+    // cancelled, nothing changes.
+    bool EditFilter(TWindowRef owner = {});
+
     // The configuration file's content (outer block with export, manager and source list blocks).
     // LoadConfiguration sets Modified to false; SaveConfiguration does too.
     void SaveConfiguration(TVarPool& pool);

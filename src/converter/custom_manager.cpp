@@ -1,10 +1,12 @@
 #include "converter/custom_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <system_error>
 #include <thread>
 
+#include "common/file_utils.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
@@ -77,6 +79,27 @@ void TfcCustomManager::CreateDataFieldManagers() {}
 
 // ---- Statistics
 
+namespace {
+
+// The bytes of all sources: the scale of the steps that read whole files.
+std::int64_t SourceBytes(const TfcSourceFiles& files) {
+    std::int64_t total = 0;
+    for (int i = 0; i < files.Count(); ++i) total += std::max<std::int64_t>(FileSize(files.Items(i).FileName), 0);
+    return total;
+}
+
+// Shows the file bytes that ReportWork announces as a share of `total` on `progress`.
+TWorkFeedback BytesOnProgress(TProgressInfo& progress, std::int64_t total) {
+    constexpr int kScale = 1000;
+    return [&progress, total, done = std::int64_t{0}](std::int64_t units, std::int64_t) mutable {
+        done += units;
+        if (total > 0) progress.SetPosition(static_cast<int>(std::min(done, total) * kScale / total));
+        return !progress.Cancelled();
+    };
+}
+
+}  // namespace
+
 void TfcCustomManager::CalcStatistics() {
     ErrorText.clear();
     if (StatisticsDone) return;
@@ -84,6 +107,11 @@ void TfcCustomManager::CalcStatistics() {
         ErrorText = fc_texts::kNoSource;
         return;
     }
+    // The format checks, the record-position scans and the reading of every record can take
+    // minutes on a large delivery: all of it shows progress and can be cancelled.
+    TProgressInfo progress(std::string(), fc_texts::kStatisticsChecking, 1000, fc_texts::kStatisticsTitle,
+                           ProgressClock);
+    const ScopedWorkFeedback feedback(BytesOnProgress(progress, SourceBytes(Loader->Files)));
     Loader->CheckFiles();
     if (!Loader->Succeeded()) {
         ErrorText = Loader->ErrorText;
@@ -92,11 +120,12 @@ void TfcCustomManager::CalcStatistics() {
     try {
         ClearResults();
         Filters.ClearValues();
+        progress.Restart(1000, fc_texts::kStatisticsCounting);
         const int count = Loader->CountRecords();
         if (!Loader->Succeeded()) {
             ErrorText = Loader->ErrorText;
         } else {
-            CollectValues(count);
+            CollectValues(count, progress);
         }
         if (Succeeded()) {
             Filters.SortAllValues();
@@ -107,10 +136,11 @@ void TfcCustomManager::CalcStatistics() {
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
+    if (!Succeeded()) Filters.ClearValues();
     Loader->CloseFiles();
 }
 
-void TfcCustomManager::CollectValues(int recordCount) {
+void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
     const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
     Loader->StartCollecting();
     std::vector<TfcFilterValues*> values;
@@ -121,6 +151,7 @@ void TfcCustomManager::CollectValues(int recordCount) {
     if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
     int half = recordCount;
     std::string secondError;
+    std::atomic<bool> stop = false;  // the user cancelled: the other reader ends too
     std::thread second;
     if (reader) {
         half = recordCount / 2;
@@ -132,7 +163,7 @@ void TfcCustomManager::CollectValues(int recordCount) {
                 std::vector<TfcFilterValues> unused(values.size());
                 std::vector<TfcFilterValues*> pointers;
                 for (TfcFilterValues& list : unused) pointers.push_back(&list);
-                secondError = CollectRange(*reader, half, recordCount, pointers);
+                secondError = CollectRange(*reader, half, recordCount, pointers, nullptr, stop);
             });
         } catch (const std::system_error&) {
             reader.reset();  // no thread to be had: this thread reads everything
@@ -141,11 +172,14 @@ void TfcCustomManager::CollectValues(int recordCount) {
     }
     std::string error;
     try {
-        error = CollectRange(*Loader, 0, half, values);
+        progress.Restart(half, fc_texts::kStatisticsCollecting);
+        error = CollectRange(*Loader, 0, half, values, &progress, stop);
     } catch (...) {
+        stop = true;
         if (second.joinable()) second.join();  // a running thread must not outlive its data
         throw;
     }
+    if (!error.empty()) stop = true;  // an error of the first half comes first anyway
     if (second.joinable()) second.join();
     if (error.empty()) error = secondError;
     if (!error.empty()) {
@@ -157,9 +191,21 @@ void TfcCustomManager::CollectValues(int recordCount) {
 }
 
 std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, int last,
-                                           const std::vector<TfcFilterValues*>& values) {
+                                           const std::vector<TfcFilterValues*>& values, TProgressInfo* progress,
+                                           std::atomic<bool>& stop) {
     try {
         for (int i = first; i < last; ++i) {
+            // Every 1024 records: the statistics of a record take well under a microsecond.
+            if (((i - first) & 1023) == 0) {
+                if (stop.load(std::memory_order_relaxed)) return fc_texts::kUserAbort;
+                if (progress) {
+                    progress->SetPosition(i - first);
+                    if (progress->Cancelled()) {
+                        stop = true;
+                        return fc_texts::kUserAbort;
+                    }
+                }
+            }
             loader.SelectRecord(i);
             if (!loader.Succeeded()) return loader.ErrorText;
             for (std::size_t j = 0; j < values.size(); ++j) loader.CollectFilterValue(static_cast<int>(j), *values[j]);
@@ -221,13 +267,24 @@ void TfcCustomManager::Run() {
         ErrorText = fc_texts::kNoSource;
         return;
     }
-    const int count = Loader->CountRecords();
+    // Without statistics before, counting scans the files: that shows progress too.
+    Progress = std::make_unique<TProgressInfo>(std::string(), fc_texts::kStatisticsCounting, 1000,
+                                               fc_texts::kRunTitle, ProgressClock);
+    int count = 0;
+    {
+        const ScopedWorkFeedback feedback(BytesOnProgress(*Progress, SourceBytes(Loader->Files)));
+        try {
+            count = Loader->CountRecords();
+        } catch (const std::exception& e) {
+            Loader->ErrorText = e.what();
+        }
+    }
     if (!Loader->Succeeded()) {
         ErrorText = Loader->ErrorText;
+        Progress.reset();
         return;
     }
-    Progress = std::make_unique<TProgressInfo>(std::string(), fc_texts::kRunFiltering, count,
-                                               fc_texts::kRunTitle, ProgressClock);
+    Progress->Restart(count, fc_texts::kRunFiltering);
     try {
         FilterRecords(count);
         if (Succeeded() && !SortFields.Empty()) {

@@ -5,6 +5,7 @@
 //
 // A record format fills the creation slots (CreateFilters, CreateSortFields, CreateLoader,
 // CreateDataFieldManagers) and is made with CreateFrame<T>(folder).
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,10 +96,13 @@ public:
     int ParallelStatisticsMinimum = 4096;
 
 protected:
-    void CollectValues(int recordCount);
+    void CollectValues(int recordCount, TProgressInfo& progress);
     // Reads records [first, last) through `loader` and counts their filter values into
     // `values` (one per filter); stops at the first record that fails, whose text it returns.
-    std::string CollectRange(TfcSourceLoader& loader, int first, int last, const std::vector<TfcFilterValues*>& values);
+    // `progress` (only on the user interface thread) advances per record; a cancel ends the
+    // range with "Abbruch durch den Benutzer.".
+    std::string CollectRange(TfcSourceLoader& loader, int first, int last, const std::vector<TfcFilterValues*>& values,
+                             TProgressInfo* progress, std::atomic<bool>& stop);
     void FilterRecords(int recordCount);
     void PlanResultReads();
     bool Accepts();

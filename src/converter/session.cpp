@@ -6,9 +6,11 @@
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/message_box.h"
+#include "common/progress_info.h"
 #include "common/registry.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
+#include "common/work_feedback.h"
 #include "converter/converter_texts.h"
 
 namespace vk {
@@ -64,6 +66,34 @@ std::string ReplaceQuestion(int inList, int chosen, const std::string& chosenFil
 }
 
 bool IsUserAbort(const std::string& text) { return SameText(text, fc_texts::kUserAbort); }
+
+// Progress of archive extraction: the extraction announces the bytes it will write. The window
+// appears only when there is something to extract.
+class TExtractionProgress {
+public:
+    TExtractionProgress()
+        : feedback_([this](std::int64_t units, std::int64_t total) {
+              if (total >= 0) {
+                  total_ = total;
+                  done_ = 0;
+                  if (!progress_)
+                      progress_ = std::make_unique<TProgressInfo>(std::string(), fc_texts::kExtractText, kScale,
+                                                                  fc_texts::kExtractTitle);
+                  progress_->Restart(kScale);
+              }
+              done_ += units;
+              if (!progress_) return true;
+              if (total_ > 0) progress_->SetPosition(static_cast<int>(std::min(done_, total_) * kScale / total_));
+              return !progress_->Cancelled();
+          }) {}
+
+private:
+    static constexpr int kScale = 1000;
+    std::unique_ptr<TProgressInfo> progress_;
+    std::int64_t total_ = 0;
+    std::int64_t done_ = 0;
+    ScopedWorkFeedback feedback_;
+};
 
 }  // namespace
 
@@ -151,6 +181,7 @@ bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) 
     ConfigFileName = path;
     if (!FileExistsQuiet(path)) return true;
     try {
+        const TExtractionProgress progress;  // archives of the source list are extracted anew
         converter_->LoadFromFile(path);
         return true;
     } catch (const std::exception& e) {
@@ -221,8 +252,11 @@ void TfcSession::ResetRememberedAnswers() {
 
 bool TfcSession::AddCheckedSource(const std::string& path, bool valid) {
     try {
+        const TExtractionProgress progress;
         converter_->Manager->Loader->Files.Add(path, valid);
         return true;
+    } catch (const EUserCancel&) {
+        return false;  // the user's own decision: nothing to show
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), DialogType::Error);
         return false;

@@ -307,6 +307,8 @@ void TfcSourceFiles::LoadFromPool(TVarPool& pool) {
             } else {
                 Add(fileName, false);
             }
+        } catch (const EUserCancel&) {
+            throw;  // the user stopped the load
         } catch (const std::exception&) {
             // An entry that cannot be added is skipped; the rest of the list still loads.
         }

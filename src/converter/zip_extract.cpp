@@ -141,6 +141,7 @@ private:
             total += static_cast<std::int64_t>(std::min<zip_uint64_t>(st.size, zip_uint64_t{1} << 62));
             if (total > limit_) TooLarge();
         }
+        AnnounceWork(total);
     }
 
     [[noreturn]] void TooLarge() const {
@@ -180,6 +181,7 @@ private:
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
             if (n < 0) EntryFailed(entry);
             if (n == 0) break;
+            ReportWork(n);
             written_ += n;
             if (written_ > limit_) TooLarge();
             if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) EntryFailed(entry);

@@ -14,6 +14,7 @@
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
+#include "common/work_feedback.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "common/word_scan.h"
@@ -100,6 +101,7 @@ void ScanLines(const std::string& fileName, OnLine onLine) {
     for (;;) {
         const std::size_t n = stream->ReadAt(fileOffset, buffer.get(), kScanChunk);
         if (n == 0) break;
+        ReportWork(static_cast<std::int64_t>(n));
         const char* data = buffer.get();
         std::size_t pos = 0;
         while (pos < n) {

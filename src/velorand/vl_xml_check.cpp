@@ -13,6 +13,7 @@
 #include "common/codepage.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
+#include "common/work_feedback.h"
 #include "common/xml_document.h"
 #include "common/xml_encodings.h"
 #include "velorand/velorand_loader.h"
@@ -91,6 +92,7 @@ bool IsVLXmlDelivery(const std::string& fileName) {
     for (;;) {
         const std::size_t n = std::fread(buffer.get(), 1, kReadChunk, file.get());
         if (n < kReadChunk && std::ferror(file.get())) return false;
+        ReportWork(static_cast<std::int64_t>(n));
         const bool final = n < kReadChunk;
         if (XML_Parse(check.xml, buffer.get(), static_cast<int>(n), final ? XML_TRUE : XML_FALSE) != XML_STATUS_OK ||
             check.failed) {

@@ -117,9 +117,10 @@ TEST_F(ManagerTest, RunKeepsAcceptedRecordsInSortOrder) {
     EXPECT_EQ(manager->Results[0].SortKey, "a1");
     EXPECT_FALSE(manager->Progress);
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(manager->Loader->Files[i].IsOpen());
-    ASSERT_FALSE(ui.Progress().empty());
-    EXPECT_EQ(ui.Progress()[0]->title, "Exportieren");
-    EXPECT_TRUE(ui.Progress()[0]->destroyed);
+    ASSERT_EQ(ui.Progress().size(), 2u);  // the statistics' and the run's
+    EXPECT_EQ(ui.Progress()[0]->title, "Statistik berechnen");
+    EXPECT_EQ(ui.Progress()[1]->title, "Exportieren");
+    EXPECT_TRUE(ui.Progress()[1]->destroyed);
 
     manager->SelectResult(1);
     EXPECT_EQ(manager->Lines().Part(1), "a");
@@ -151,6 +152,22 @@ TEST_F(ManagerTest, CancellingEndsTheRunWithAnEmptyResult) {
     manager->Run();
     EXPECT_TRUE(manager->Succeeded());
     EXPECT_EQ(manager->Results.size(), 60u);
+}
+
+// The statistics show progress and end as a cancel when the user cancels: no values are kept.
+TEST_F(ManagerTest, CancellingTheStatisticsLeavesThemNotComputed) {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += std::to_string(i % 7) + ";x\n";
+    AddSource("a.lst", lines);
+    ui.CancelProgressAfter(1);
+    manager->CalcStatistics();
+    EXPECT_EQ(manager->ErrorText, "Abbruch durch den Benutzer.");
+    EXPECT_FALSE(manager->StatisticsDone);
+    EXPECT_EQ(manager->Filters[0].Values.Count(), 0);
+    ui.CancelProgressAfter(0);
+    manager->CalcStatistics();
+    EXPECT_TRUE(manager->Succeeded()) << manager->ErrorText;
+    EXPECT_EQ(manager->Filters[0].Values.Count(), 7);
 }
 
 TEST_F(ManagerTest, ActiveFilterWithoutSelectionIsRefused) {

@@ -1,5 +1,7 @@
 #include "converter/source_files.h"
 
+#include "common/work_feedback.h"
+
 #include <gtest/gtest.h>
 
 #include "converter/zip_extract.h"
@@ -288,6 +290,34 @@ TEST_F(SourceFilesTest, NewerSourceListBlocksLoad) {
     in.Close();
     ASSERT_EQ(loaded.Count(), 1);
     EXPECT_EQ(loaded.Items(0).FileName, plain);
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Extracting an archive reports its work; a cancel ends the extraction as a cancel and leaves
+// no extraction folder behind.
+TEST_F(SourceFilesTest, ExtractionReportsWorkAndCanBeCancelled) {
+    const std::string archive = Zip("a.zip", {{"a1.txt", std::string(200000, 'x')}, {"a2.txt", "2"}});
+    std::int64_t announced = 0, reported = 0;
+    {
+        const ScopedWorkFeedback feedback([&](std::int64_t units, std::int64_t total) {
+            if (total >= 0) announced = total;
+            reported += units;
+            return true;
+        });
+        files->Add(archive, true);
+    }
+    EXPECT_EQ(announced, 200001);
+    EXPECT_EQ(reported, 200001);
+    files->ClearAll();
+    const ScopedWorkFeedback cancel([](std::int64_t units, std::int64_t) { return units == 0; });
+    EXPECT_THROW(files->Add(archive, true), EUserCancel);
+    EXPECT_EQ(files->Count(), 0);
+    EXPECT_FALSE(fs::exists(Temp() / "ovfc.tmp"));
 }
 
 }  // namespace
