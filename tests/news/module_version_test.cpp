@@ -40,7 +40,7 @@ TEST(IndexHeaderTest, PeriodsDatesAndValidity) {
     EXPECT_EQ(info.ValidUntil, EncodeDate(2010, 3, 31));
     EXPECT_EQ(info.VersionNumber(), 100115 + 10 * 10000000LL + 1 * 1000000LL);
 
-    EXPECT_FALSE(info.ReadFromHeader(Header("Z2407", "010724")));  // date part "24" is neither old nor 4 digits
+    EXPECT_TRUE(info.ReadFromHeader(Header("Z2407", "01072024")));
     EXPECT_TRUE(info.ZFormat);
     EXPECT_EQ(info.SubVersion, 7);
 
