@@ -214,3 +214,29 @@ TEST(RedirectTableTest, ProductAndLanguage) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// The example files an administrator can serve must read without error.
+TEST(ExampleDescriptionsTest, ReadAsShipped) {
+    const std::string dir = VK_SOURCE_DIR "/examples/news/";
+    TRedirectTable table;
+    ReadRedirectTable(testsupport::ReadFile(dir + "redirect.xml"), "VLK", 1, table);
+    ASSERT_NE(table.Find("kontakt"), nullptr);
+    EXPECT_EQ(*table.Find("kontakt"), "https://updates.example.org/velorand/kontakt.html");
+    EXPECT_EQ(table.Count(), 3);
+
+    TUpdateNewsReader reader;
+    TNewsList news("Velorand-Konverter");
+    reader.ReadNews(testsupport::ReadFile(dir + "news.xml"), news, EncodeDate(2025, 7, 2));
+    EXPECT_EQ(news.AllCount(), 3);
+    EXPECT_EQ(news.Count(), 2);  // the category "intern" is hidden
+    TModuleList modules;
+    reader.ReadUpdates(testsupport::ReadFile(dir + "updates.xml"), modules);
+    EXPECT_EQ(modules.UpdateCount(), 1);
+    EXPECT_EQ(modules.ModuleCount(), 2);
+}
+
+}  // namespace
+}  // namespace vk
