@@ -12,6 +12,11 @@ namespace vk::cli {
 // filter's values with their counts.
 int RunStat(TCliApp& app, const std::vector<std::string>& args);
 
+// --news [--redirect=ADDRESS], --updates [--redirect=ADDRESS]: the manual news or update check,
+// printed as plain text; a failed check prints its message on standard error.
+int RunNews(TCliApp& app, const std::vector<std::string>& args);
+int RunUpdates(TCliApp& app, const std::vector<std::string>& args);
+
 // The German usage text of every call.
 std::string UsageText();
 

@@ -2,6 +2,7 @@
 //
 //   velorand-cli                      the program's version
 //   velorand-cli --stat SOURCE...     statistics of the source files
+//   velorand-cli --news | --updates   the manual news or update check
 //   velorand-cli /CFG=FILE /EXECUTE   the unattended export (and the other export calls)
 //
 // Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (usage text).
@@ -31,6 +32,8 @@ struct Command {
 // Commands are added here, each with its own file.
 const Command kCommands[] = {
     {"--stat", &vk::cli::RunStat, true},
+    {"--news", &vk::cli::RunNews, false},
+    {"--updates", &vk::cli::RunUpdates, false},
 };
 
 void PrintUsage(std::FILE* out) { std::fputs(vk::cli::UsageText().c_str(), out); }

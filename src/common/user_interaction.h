@@ -100,6 +100,14 @@ public:
     void SetText(const std::string&) override {}
 };
 
+// The credentials a proxy server demands (its answer 407). Filled with the stored ones before
+// asking; the password is shown masked.
+struct ProxyCredentialsRequest {
+    std::string proxy;  // "host:port" of the proxy that asked
+    std::string username;
+    std::string password;
+};
+
 class IUserInteraction {
 public:
     virtual ~IUserInteraction() = default;
@@ -112,6 +120,12 @@ public:
     // Opens a document or address with the desktop's default application; returns 0 on success,
     // otherwise the system error code, with its text in errorText.
     virtual int OpenDocument(const std::string& target, std::string& errorText) = 0;
+    // Asks for proxy credentials: true (OK) with the request filled in means "try again", false
+    // (Cancel) means stop. Without a person to ask, the answer is Cancel.
+    virtual bool AskProxyCredentials(ProxyCredentialsRequest& request) {
+        (void)request;
+        return false;
+    }
 };
 
 // The program-wide implementation. Never null: until a program sets one, a silent implementation

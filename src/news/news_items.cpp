@@ -1,0 +1,152 @@
+#include "news/news_items.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/text_utils.h"
+#include "news/news_texts.h"
+
+namespace vk {
+
+namespace {
+
+double WholeDays(TDateTime value) { return std::trunc(value); }
+
+bool Contains(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+template <class T>
+void SortNewestFirst(std::vector<T>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a->Date > b->Date; });
+}
+
+}  // namespace
+
+VersionKind VersionKindOf(const std::string& text) {
+    static constexpr std::pair<std::string_view, VersionKind> kKinds[] = {
+        {"vtProgramVer", vtProgramVer}, {"vtFVPVer", vtFVPVer}, {"vtFDPVer", vtFDPVer},
+        {"vtPLZVer", vtPLZVer},         {"vtFileDate", vtFileDate},
+    };
+    for (const auto& [name, kind] : kKinds) {
+        if (SameText(text, name)) return kind;
+    }
+    return vtUnknown;
+}
+
+// ---- TNewsList
+
+TNews& TNewsList::Add() { return *entries_.emplace_back(std::make_unique<TNews>()); }
+
+bool TNewsList::IsVisible(const TNews& news) const {
+    if (FilterByDate && !(WholeDays(news.Date) > WholeDays(ShowSince))) return false;
+    if (FilterByCategory) {
+        const std::string category = LowerCase(news.Category);
+        if (!ShownCategories.empty() && !Contains(ShownCategories, category)) return false;
+        if (!HiddenCategories.empty() && Contains(HiddenCategories, category)) return false;
+    }
+    return true;
+}
+
+std::vector<const TNews*> TNewsList::Visible() const {
+    std::vector<const TNews*> visible;
+    for (const auto& entry : entries_) {
+        if (IsVisible(*entry)) visible.push_back(entry.get());
+    }
+    return visible;
+}
+
+TNews* TNewsList::Items(int i) const {
+    const std::vector<const TNews*> visible = Visible();
+    return const_cast<TNews*>(visible.at(static_cast<std::size_t>(i)));
+}
+
+int TNewsList::Count() const { return static_cast<int>(Visible().size()); }
+
+void TNewsList::SetShowSince(TDateTime date) {
+    if (date == ShowSince) return;
+    ShowSince = date;
+    FilterByDate = date != 0;
+}
+
+void TNewsList::SetFilterByDate(bool flag) {
+    if (flag && ShowSince == 0) throw ENewsError(std::string(news_texts::kNoShowSince));
+    FilterByDate = flag;
+}
+
+TDateTime TNewsList::LatestVisibleDate() const {
+    TNewsList& self = const_cast<TNewsList&>(*this);
+    const bool saved = FilterByDate;
+    self.FilterByDate = false;
+    TDateTime latest = 0;
+    bool any = false;
+    for (const TNews* news : Visible()) {
+        if (!any || news->Date > latest) latest = news->Date;
+        any = true;
+    }
+    self.FilterByDate = saved;
+    return latest;
+}
+
+void TNewsList::SortByDate() { SortNewestFirst(entries_); }
+
+void TUpdateList::SortByDate() { SortNewestFirst(entries_); }
+
+// ---- TModuleList
+
+TUpdate& TModuleList::AddUpdate() { return *updates_.emplace_back(std::make_unique<TUpdate>()); }
+TModule& TModuleList::AddModule() { return *modules_.emplace_back(std::make_unique<TModule>()); }
+
+void TModuleList::Clear() {
+    modules_.clear();
+    updates_.clear();
+    QueryFailed = false;
+}
+
+TUpdate* TModuleList::FindUpdate(const std::string& id) const {
+    for (const auto& update : updates_) {
+        if (update->ID == id) return update.get();
+    }
+    return nullptr;
+}
+
+std::vector<const TModule*> TModuleList::ModulesOf(const TUpdate& update) const {
+    std::vector<const TModule*> result;
+    for (const auto& module : modules_) {
+        if (module->Update == &update) result.push_back(module.get());
+    }
+    return result;
+}
+
+int TModuleList::CheckModules() {
+    QueryFailed = false;
+    const auto query = [this](const std::string& name, const std::string& dir, std::uint8_t kind) {
+        return VersionQuery ? VersionQuery(name, dir, kind) : kVersionQueryFailed;
+    };
+    for (const auto& module : modules_) {
+        module->FoundVersion = query(module->Name, module->Directory, module->VerType);
+        module->UpToDate = module->FoundVersion >= module->RequiredVersion ||
+                           (module->FoundVersion == kVersionFileMissing && module->Optional);
+        if (module->FoundVersion == kVersionQueryFailed || module->FoundVersion == kVersionNoDirectory) {
+            QueryFailed = true;
+        }
+        if (!module->UpToDate && module->Update) module->Update->UpToDate = false;
+    }
+    for (const auto& update : updates_) {
+        if (update->RequiredVersion <= 0) continue;
+        if (query(update->RequiredModuleName, update->RequiredDirectory, update->RequiredVerType) <
+            update->RequiredVersion) {
+            update->RequirementMet = false;
+        }
+    }
+    return static_cast<int>(std::count_if(updates_.begin(), updates_.end(), [](const auto& u) { return !u->UpToDate; }));
+}
+
+void TModuleList::FillUpdateList(TUpdateList& list) const {
+    list.Clear();
+    for (const auto& update : updates_) {
+        if (QueryFailed ? update->IsMainModule : !update->UpToDate) list.Add(update.get());
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,177 @@
+#include "news/news_update_mgr.h"
+
+#include <cmath>
+#include <memory>
+
+#include "common/format.h"
+#include "common/message_box.h"
+#include "common/progress_info.h"
+#include "common/text_utils.h"
+#include "news/module_version.h"
+#include "news/news_settings.h"
+#include "news/news_texts.h"
+
+namespace vk {
+
+namespace {
+
+namespace ns = news_settings;
+namespace nt = news_texts;
+
+constexpr int kSearchAnimation = 3;
+constexpr int kDaysOfNewsWithoutHistory = 90;
+
+std::unique_ptr<TWaitInfo> CheckWaitWindow(std::string_view title) {
+    return std::make_unique<TWaitInfo>(kSearchAnimation, std::string(nt::kWaitText), std::string(title));
+}
+
+// A message shown inside a box whose text converts bars: its own bars stay bars.
+std::string LiteralBars(std::string_view text) { return FastReplace(text, "|", "\\|"); }
+
+}  // namespace
+
+TNewsUpdateMgr::TNewsUpdateMgr(TRedirector* redirector)
+    : PersistState(ns::PersistState(ns::Store())),
+      VersionQuery(&QueryModuleVersion),
+      redirector_(redirector ? *redirector : vk::Redirector()) {}
+
+TDateTime TNewsUpdateMgr::Today() const { return std::trunc(Clock()); }
+
+void TNewsUpdateMgr::AutoCheck() {
+    TCustomSettings& settings = ns::Store();
+    if (ns::RedirectXML(settings).empty()) return;
+    if (OnSetupRequest && !settings.ValueExists(ns::kSection, ns::kCheckForUpdates)) {
+        if (ShowMessageBox(std::string(nt::kSetupQuestion), DialogType::Confirmation, mbYes | mbNo, true, mrYes) == mrYes) {
+            OnSetupRequest();
+        } else {
+            settings.WriteBool(ns::kSection, ns::kCheckForUpdates, PersistState, true);
+            settings.WriteBool(ns::kSection, ns::kCheckForNews, PersistState, true);
+        }
+    }
+    bool updateStepRan = false;
+    AutoCheckUpdates(updateStepRan);
+    AutoCheckNews(updateStepRan);
+}
+
+void TNewsUpdateMgr::AutoCheckUpdates(bool& updateStepRan) {
+    TCustomSettings& settings = ns::Store();
+    if (!settings.ReadBool(ns::kSection, ns::kCheckForUpdates, false)) return;
+    const double last = std::trunc(settings.ReadFloat(ns::kSection, ns::kLastUpdateCheck, -1));
+    if (Today() < last + settings.ReadInteger(ns::kSection, ns::kCheckUpdateInterval, 14)) return;
+    const bool ask = settings.ReadBool(ns::kSection, ns::kAskForConnection, false);
+    if (ask && ShowMessageBox(std::string(nt::kAskStartUpdateCheck), DialogType::Confirmation, mbOK | mbCancel, true,
+                              mrOk) != mrOk) {
+        return;
+    }
+    try {
+        if (ask) redirector_.LoadRedirects(true, false);
+        updateStepRan = true;
+        CheckUpdates(false, AddId);
+    } catch (const std::exception& e) {
+        if (AskToSwitchOff(e, nt::kAskDisableUpdateCheck)) {
+            settings.WriteBool(ns::kSection, ns::kCheckForUpdates, PersistState, false);
+        }
+    }
+}
+
+void TNewsUpdateMgr::AutoCheckNews(bool updateStepRan) {
+    TCustomSettings& settings = ns::Store();
+    if (!settings.ReadBool(ns::kSection, ns::kCheckForNews, false)) return;
+    const bool due = !settings.ValueExists(ns::kSection, ns::kLastNewsCheck) ||
+                     Today() >= std::trunc(settings.ReadFloat(ns::kSection, ns::kLastNewsCheck, 0)) +
+                                    settings.ReadInteger(ns::kSection, ns::kCheckNewsInterval, 14);
+    if (!due) return;
+    const bool ask = !updateStepRan && settings.ReadBool(ns::kSection, ns::kAskForConnection, false);
+    if (ask && ShowMessageBox(std::string(nt::kAskStartNewsCheck), DialogType::Confirmation, mbOK | mbCancel, true,
+                              mrOk) != mrOk) {
+        return;
+    }
+    try {
+        if (ask) redirector_.LoadRedirects(true, false);
+        CheckNews(false, ProductName);
+    } catch (const std::exception& e) {
+        if (AskToSwitchOff(e, nt::kAskDisableNewsCheck)) {
+            settings.WriteBool(ns::kSection, ns::kCheckForNews, PersistState, false);
+        }
+    }
+}
+
+bool TNewsUpdateMgr::AskToSwitchOff(const std::exception& error, std::string_view question) {
+    const std::string text = LiteralBars(error.what()) + "\n\n" + std::string(question);
+    return ShowMessageBox(text, DialogType::Warning, mbYes | mbNo, true, mrNo) == mrYes;
+}
+
+int TNewsUpdateMgr::CheckNews(bool manual, const std::string& applicationName) {
+    const int shown = RunNewsCheck(manual, applicationName);
+    TCustomSettings& settings = ns::Store();
+    settings.WriteFloat(ns::kSection, ns::kLastNewsCheck, PersistState, Clock());
+    settings.WriteFloat(ns::kSection, ns::kLatestNewsItemDate, PersistState, LatestNewsDate);
+    return shown;
+}
+
+void TNewsUpdateMgr::CheckUpdates(bool manual, const std::string& addId) {
+    RunUpdateCheck(manual, addId);
+    ns::Store().WriteFloat(ns::kSection, ns::kLastUpdateCheck, PersistState, Clock());
+}
+
+int TNewsUpdateMgr::RunNewsCheck(bool manual, const std::string& applicationName) {
+    auto wait = CheckWaitWindow(nt::kWaitTitleNews);
+    const std::string item(nt::kItemNews);
+    const std::string text = redirector_.Download(kRedirectNews, item, true);
+    if (text.empty()) throw ENewsError(Format(nt::kLoadFailed, item));
+    LatestNewsDate = 0;
+    TCustomSettings& settings = ns::Store();
+    TDateTime since = settings.ReadFloat(ns::kSection, ns::kLatestNewsItemDate, 0);
+    if (since == 0) since = settings.ReadFloat(ns::kSection, ns::kLastNewsCheck, 0);
+    if (since == 0) since = Today() - kDaysOfNewsWithoutHistory;
+    TNewsList list(applicationName);
+    try {
+        reader_.ReadNews(text, list, Today());
+    } catch (const Exception& e) {
+        throw ENewsError(Format(nt::kEvaluateFailed, item, e.Message()));
+    }
+    list.SetShowSince(since);
+    const int count = list.Count();
+    LatestNewsDate = list.LatestVisibleDate();
+    if (count > 0 || manual) {
+        wait.reset();
+        if (OnShowNews) OnShowNews(list, since);
+    }
+    return count;
+}
+
+void TNewsUpdateMgr::RunUpdateCheck(bool manual, const std::string& addId) {
+    auto wait = CheckWaitWindow(nt::kWaitTitleUpdates);
+    const std::string item(nt::kItemUpdates);
+    const std::string text = redirector_.Download(kRedirectUpdates, item, true);
+    if (text.empty()) throw ENewsError(Format(nt::kLoadFailed, item));
+    TModuleList modules;
+    try {
+        reader_.ReadUpdates(text, modules);
+    } catch (const Exception& e) {
+        throw ENewsError(Format(nt::kEvaluateFailed, item, e.Message()));
+    }
+    modules.VersionQuery = VersionQuery;
+    const int needed = modules.CheckModules();
+    if (needed > 0 || manual) {
+        TUpdateList list;
+        modules.FillUpdateList(list);
+        wait.reset();
+        if (OnShowUpdates) OnShowUpdates(list, modules.QueryFailed, addId, modules);
+    }
+}
+
+std::string TNewsUpdateMgr::ContactAddress() {
+    try {
+        return redirector_.GetAddress(kRedirectContact);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string UpdateLink(const TUpdate& update, const std::string& addId) {
+    if (!update.LinkTakesId) return update.Link;
+    return FastReplace(update.Link, "%s", addId);
+}
+
+}  // namespace vk
