@@ -15,6 +15,7 @@
 #include "news/news_settings.h"
 #include "news/news_texts.h"
 #include "news/news_update_mgr.h"
+#include "velorand/vl_product.h"
 
 namespace vk::cli {
 
@@ -23,7 +24,6 @@ namespace {
 namespace nt = news_texts;
 
 constexpr const char* kRedirectSwitch = "--redirect=";
-constexpr const char* kProductId = "VLK";
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
@@ -93,9 +93,9 @@ int RunCheck(TCliApp& app, const std::vector<std::string>& args, bool news) {
     TCustomSettings& settings = *Settings();
     // For this run only: a value of the program's own state is neither stored nor overruled.
     if (given) settings.WriteString(news_settings::kSection, news_settings::kRedirectXML, psProgram, address);
-    Redirector().ProductID = kProductId;
+    Redirector().ProductID = VelorandProduct().ProductCode;
     TNewsUpdateMgr manager;
-    manager.ProductName = kProductName;
+    manager.ProductName = VelorandProduct().ProductName;
     manager.OnShowNews = [](TNewsList& list, TDateTime) { PrintNews(list); };
     manager.OnShowUpdates = [&manager](TUpdateList& list, bool, const std::string& addId, const TModuleList& modules) {
         PrintUpdates(list, addId, modules, BrowserAddress(manager.ContactAddress()));
