@@ -208,7 +208,7 @@ QPixmap HeaderLogoImage() {
 }
 
 QPixmap CompanyImage() {
-    QPixmap pixmap = Canvas(118, 30);
+    QPixmap pixmap = Canvas(132, 30);
     QPainter p(&pixmap);
     Prepare(p);
     p.setPen(Qt::NoPen);
@@ -225,7 +225,7 @@ QPixmap CompanyImage() {
     font.setPixelSize(14);
     p.setFont(font);
     p.setPen(kDark);
-    p.drawText(QRectF(28, 0, 90, 30), Qt::AlignVCenter | Qt::AlignLeft, "Tarvenia AG");
+    p.drawText(QRectF(28, 0, 104, 30), Qt::AlignVCenter | Qt::AlignLeft, "Tarvenia AG");
     return pixmap;
 }
 

@@ -71,7 +71,7 @@ TInfoDialog::TInfoDialog(const TProductInfo& product, const std::string& program
     icon->setPixmap(ProgramIcon().pixmap(48, 48));
     auto* head = new QVBoxLayout;
     head->addWidget(Plain(QString::fromStdString(product.ProductName), true));
-    head->addWidget(Plain("Version " + QString::fromStdString(VersionText(programFile))));
+    head->addWidget(Plain(QString::fromStdString(VersionText(programFile))));
     head->addWidget(Plain(QString::fromUtf8(app_texts::kPublisher) + QString::fromStdString(product.CompanyName)));
     head->addWidget(Plain(QString::fromUtf8(app_texts::kProducer) + QString::fromUtf8(app_texts::kProducerName)));
     auto* top = new QHBoxLayout;

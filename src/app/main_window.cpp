@@ -31,7 +31,7 @@ namespace vk::app {
 namespace {
 
 constexpr const char* kWindowName = "FormMain";
-constexpr int kFieldWidth = 420;
+constexpr int kFieldWidth = 540;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }

@@ -44,6 +44,8 @@ public:
     void EditOptions();
     void ShowInfo();
     void ShowHelpTopic();
+    // All display lines and both edit fields from the session.
+    void RefreshDisplay();
 
     QLineEdit* SourceEdit() const { return sourceEdit_; }
     QLineEdit* DestinationEdit() const { return destinationEdit_; }
@@ -65,7 +67,6 @@ private:
     QAction* MakeAction(const char* caption, const char* hint, void (TMainWindow::*handler)());
     QToolButton* GlyphButton(QAction* action, Glyph glyph);
     void TakeOverFields();
-    void RefreshDisplay();
     void ShortRefresh();
     void SourceTextEdited(const QString& text);
     void FirstActivation();

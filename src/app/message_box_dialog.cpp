@@ -87,7 +87,11 @@ TMessageBoxDialog::TMessageBoxDialog(const MessageBoxRequest& request, QWidget* 
     text_->setTextFormat(Qt::PlainText);
     text_->setText(QString::fromStdString(request.text));
     text_->setWordWrap(true);
-    text_->setMinimumWidth(std::min(text_->sizeHint().width(), 260));
+    // As wide as the longest line, up to a readable width; longer lines wrap.
+    int longest = 0;
+    for (const QString& line : text_->text().split('\n'))
+        longest = std::max(longest, text_->fontMetrics().horizontalAdvance(line));
+    text_->setMinimumWidth(std::min(longest + 4, 520));
     text_->setMaximumWidth(560);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(text_, 1);

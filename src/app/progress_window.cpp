@@ -34,6 +34,7 @@ TProgressWindow::TProgressWindow(QWidget* parent) : QDialog(parent) {
     bar_->setRange(0, 1);
     bar_->setValue(0);
     bar_->setTextVisible(false);
+    bar_->setMinimumWidth(400);
     cancel_ = new QPushButton(QString::fromUtf8(app_texts::kCancel));
     connect(cancel_, &QPushButton::clicked, this, &TProgressWindow::RequestCancel);
 
