@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) parameters.emplace_back(argv[i]);
     try {
         vk::app::TProgram program(parameters, QCoreApplication::applicationFilePath().toStdString());
+        QObject::connect(&program.Window(), &vk::app::TMainWindow::UnattendedFinished, &application,
+                         [] { QCoreApplication::exit(0); });
         program.Window().show();
         const int status = application.exec();
         return status != 0 ? status : program.ExitStatus();

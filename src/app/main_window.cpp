@@ -264,7 +264,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (quitAfterShow_) {
         // The unattended run is done: end without the close query.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        quitAfterShow_ = false;
+        QTimer::singleShot(0, this, [this] { emit UnattendedFinished(); });
         return;
     }
     if (!firstShow_) return;  // restoring a minimised window loads nothing again

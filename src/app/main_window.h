@@ -28,6 +28,11 @@ public:
     // shown and the window opens without overwrite questions.
     void Start();
 
+signals:
+    // The unattended run succeeded and the window has been shown: the program ends now.
+    void UnattendedFinished();
+
+public:
     // Runs when the window first becomes active (about 100 ms later): the news check's hook.
     std::function<void()> OnFirstActivation;
 

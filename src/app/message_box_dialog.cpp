@@ -124,14 +124,12 @@ TMessageBoxDialog::TMessageBoxDialog(const MessageBoxRequest& request, QWidget* 
         connect(button, &QPushButton::clicked, this, [this, answer] { Finish(answer); });
         if (result == request.defaultResult) {
             button->setDefault(true);
-            button->setFocus();
         }
         buttons_.push_back(button);
         results_.push_back(result);
         row->addWidget(button);
     }
     row->addStretch(1);
-    for (std::size_t i = 1; i < buttons_.size(); ++i) setTabOrder(buttons_[i - 1], buttons_[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 10);
@@ -144,6 +142,9 @@ TMessageBoxDialog::TMessageBoxDialog(const MessageBoxRequest& request, QWidget* 
         layout->addWidget(check_);
     }
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (std::size_t i = 1; i < buttons_.size(); ++i) setTabOrder(buttons_[i - 1], buttons_[i]);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (results_[i] == request.defaultResult) buttons_[i]->setFocus();
 }
 
 int TMessageBoxDialog::ResultOf(const QPushButton* button) const {
