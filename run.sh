@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages, builds in Release into build/, then runs the main job.
 # Without arguments: the example of examples/ (a configuration made for this folder, then its
-# unattended run); with arguments: velorand-cli with them.
+# unattended run); with --gui [ARGS]: the window program velorand-konverter; with other
+# arguments: velorand-cli with them.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 vk_install $VK_BASE_PACKAGES
 vk_build build -DVK_TESTS=OFF -DVK_BENCH=OFF >&2
+if [ "${1:-}" = "--gui" ]; then
+  shift
+  exec build/bin/velorand-konverter "$@"
+fi
 if [ $# -gt 0 ]; then
   exec build/bin/velorand-cli "$@"
 fi

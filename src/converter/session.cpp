@@ -226,6 +226,7 @@ bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, s
         if (!converter.Succeeded()) throw Exception(kUnattendedFailed);
         return true;
     } catch (const std::exception& e) {
+        unattendedFailed_ = true;
         message = std::string(e.what()) + "|" + converter.ErrorText;
         return false;
     }
@@ -344,9 +345,28 @@ TMainDisplay TfcSession::Display() {
     display.Destination = ReplaceExtension(converter.ExportInfo.DestinationFile, extension);
     if (display.Destination == "." + extension) display.Destination.clear();
     display.Format = converter.GetExportDescription() + " (*." + extension + ")";
+    converter.Manager->OverwriteFiles = OverrideOption();
     display.Filter = converter.Manager->GetFilterInfo();
     display.Statistics = converter.Manager->StatisticsDone ? converter.Manager->GetStatisticsInfo() : kNotComputed;
     return display;
+}
+
+std::unique_ptr<TfcSourceListEdit> TfcSession::BeginSourceEdit() {
+    TfcSourceLoader& loader = *converter_->Manager->Loader;
+    return std::make_unique<TfcSourceListEdit>(
+        loader.Files, [&loader](const std::string& path, std::string& message) { return loader.CheckFileName(path, message); });
+}
+
+void TfcSession::EndSourceEdit(TfcSourceListEdit& edit, bool accepted) {
+    if (!accepted) {
+        edit.Cancel();
+        return;
+    }
+    edit.Commit();
+    if (edit.Changed()) {
+        converter_->Modified = true;
+        converter_->Manager->ResetStatistics();
+    }
 }
 
 bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {

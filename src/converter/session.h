@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "common/user_interaction.h"
 #include "converter/custom_converter.h"
+#include "converter/source_list_edit.h"
 #include "converter/start_options.h"
 
 namespace vk {
@@ -134,6 +135,9 @@ public:
     // effect), save the loaded and applied settings to `saveAs` when given, then Execute. False
     // with the error box's text in `message` ("Fehler beim automatischen Exportieren:|...").
     bool RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message);
+    // The program's exit status: 1 once an unattended run has failed, else 0 (so that a
+    // scheduler can tell, also when the user went on working in the window).
+    int ExitStatus() const { return unattendedFailed_ ? 1 : 0; }
 
     // ---- Program options ("Options" section)
     bool OverrideOption();   // "Override", default true
@@ -154,8 +158,14 @@ public:
     void SourceTextEdited(const std::string& text);
     // True when the source edit shows the several-files text (typing opens the batch editor).
     static bool IsSeveralFilesText(const std::string& text);
-    // The display lines and the two edit fields, from the converter.
+    // The display lines and the two edit fields, from the converter. The filter line shows the
+    // "Override" option in force.
     TMainDisplay Display();
+    // The source list editor on the converter's list, checking with the loader.
+    std::unique_ptr<TfcSourceListEdit> BeginSourceEdit();
+    // Closes the editor: "OK" keeps the edited list (a changed list marks the configuration
+    // modified and resets the statistics); otherwise the opening list comes back exactly.
+    void EndSourceEdit(TfcSourceListEdit& edit, bool accepted);
     // Statistics ("Aktualisieren": reset first; "Filter:" keeps computed ones). False with the
     // error box's text, empty after the user's cancel.
     bool ComputeStatistics(bool resetFirst, std::string& error);
@@ -184,6 +194,7 @@ private:
     std::unique_ptr<TovHelp> help_;
     std::unique_ptr<TfcCustomConverter> converter_;
     bool interactive_ = false;
+    bool unattendedFailed_ = false;
 };
 
 }  // namespace vk

@@ -268,6 +268,21 @@ void TfcSourceFiles::CopyForReading(const TfcSourceFiles& other) {
     }
 }
 
+void TfcSourceFiles::Swap(TfcSourceFiles& other) noexcept {
+    items_.swap(other.items_);
+    TempDirs.swap(other.TempDirs);
+}
+
+int TfcSourceFiles::AddCopy(const TfcSourceFile& file) {
+    auto copy = std::make_unique<TfcSourceFile>(file.FileName, file.Valid, file.ArchiveName);
+    copy->ExtractFolder = file.ExtractFolder;
+    copy->FirstRecord = file.FirstRecord;
+    copy->LastRecord = file.LastRecord;
+    copy->Positions = file.Positions;
+    items_.push_back(std::move(copy));
+    return Count() - 1;
+}
+
 void TfcSourceFiles::RemoveFolder(const std::string& folder) {
     try {
         if (DeleteFolder(folder, false)) {

@@ -128,6 +128,12 @@ public:
     // Makes this list a reading twin of `other`: the same files, numbering and positions, but no
     // archives or folders of its own, so that clearing or destroying it never deletes a file.
     void CopyForReading(const TfcSourceFiles& other);
+    // Exchanges entries and extraction folders with `other` (the archive masks stay).
+    void Swap(TfcSourceFiles& other) noexcept;
+    // Appends a copy of `file` (name, validity, archive, extraction folder, numbering and
+    // positions) without extracting anything and without taking over its folder: the copy's
+    // folder stays the business of the list that holds the original.
+    int AddCopy(const TfcSourceFile& file);
 
     // Source list block of the configuration file.
     void SaveToPool(TVarPool& pool) const;

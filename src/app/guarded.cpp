@@ -1,0 +1,36 @@
+#include "app/guarded.h"
+
+#include "common/message_box.h"
+
+namespace vk::app {
+
+namespace {
+constexpr const char* kUnknownError = "Es ist ein unbekannter Fehler aufgetreten.";
+}
+
+void ShowCurrentException() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), DialogType::Error, mbOK, false);
+        } catch (...) {
+            ShowMessageBox(kUnknownError, DialogType::Error, mbOK, false);
+        }
+    } catch (...) {
+        // Showing the box failed too: nothing more can be told.
+    }
+}
+
+TKonverterApplication::TKonverterApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TKonverterApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+}  // namespace vk::app

@@ -1,0 +1,58 @@
+#include "app/help_viewer.h"
+
+#include <QFileInfo>
+#include <QShortcut>
+#include <QUrl>
+
+#include "app/app_images.h"
+#include "app/app_texts.h"
+#include "app/guarded.h"
+#include "app/window_geometry.h"
+#include "common/message_box.h"
+
+namespace vk::app {
+
+namespace {
+constexpr const char* kWindowName = "HelpWindow";
+}
+
+THelpViewer::~THelpViewer() { CloseAll(); }
+
+void THelpViewer::ShowPage(const std::string& page) {
+    const QString path = QString::fromStdString(page);
+    if (!QFileInfo::exists(path)) {
+        ShowMessageBoxFmt(app_texts::kHelpMissing, {page}, DialogType::Error);
+        return;
+    }
+    if (!window_) {
+        window_ = new QTextBrowser;
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+        window_->setWindowTitle(QString::fromUtf8(app_texts::kHelpWindowCaption));
+        window_->setWindowIcon(ProgramIcon());
+        window_->setOpenExternalLinks(true);
+        window_->resize(640, 560);
+        RestoreFormSettings(*window_, kWindowName);
+    }
+    window_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void THelpViewer::CloseAll() {
+    if (!window_) return;
+    SaveFormSettings(*window_, kWindowName);
+    delete window_.data();
+}
+
+void ShowHelp(int context) {
+    if (TovHelp* help = ApplicationHelp()) help->Request(HelpCommand::Context, context);
+}
+
+void InstallHelpKey(QWidget& window, int context) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &window, [context] { Guarded([context] { ShowHelp(context); }); });
+}
+
+}  // namespace vk::app

@@ -1,0 +1,31 @@
+#pragma once
+// The help window: our own HTML pages (one per help context) in a browser window. F1 in a window
+// and its help buttons ask the program's help object, which gives the notice first.
+#include <QPointer>
+#include <QTextBrowser>
+#include <memory>
+
+#include "common/help.h"
+
+class QWidget;
+
+namespace vk::app {
+
+class THelpViewer : public IHelpViewer {
+public:
+    ~THelpViewer() override;
+    void ShowPage(const std::string& page) override;
+    void CloseAll() override;
+
+    QTextBrowser* Window() const { return window_; }
+
+private:
+    QPointer<QTextBrowser> window_;
+};
+
+// Opens the topic `context` through the program's help object (nothing without one).
+void ShowHelp(int context);
+// F1 in `window` (and its children) opens the topic `context`.
+void InstallHelpKey(QWidget& window, int context);
+
+}  // namespace vk::app

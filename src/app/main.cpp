@@ -1,0 +1,30 @@
+// velorand-konverter: the window program of the Velorand-Konverter.
+//
+//   velorand-konverter [/CFG=file] [/EXECUTE] [REGKEYPREFIX=level]
+//
+// Exit status 0, or 1 when an unattended run ("/EXECUTE") failed.
+#include <QCoreApplication>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/guarded.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+    vk::app::TKonverterApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velorand-Konverter"));
+    std::vector<std::string> parameters;
+    for (int i = 1; i < argc; ++i) parameters.emplace_back(argv[i]);
+    try {
+        vk::app::TProgram program(parameters, QCoreApplication::applicationFilePath().toStdString());
+        QObject::connect(&program.Window(), &vk::app::TMainWindow::UnattendedFinished, &application,
+                         [] { QCoreApplication::exit(0); });
+        program.Window().show();
+        const int status = application.exec();
+        return status != 0 ? status : program.ExitStatus();
+    } catch (...) {
+        vk::app::ShowCurrentException();
+        return 1;
+    }
+}

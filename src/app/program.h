@@ -1,0 +1,32 @@
+#pragma once
+// One run of the window program after the application object exists: the user interaction, the
+// session (settings, help, converter) and the main window, in that order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/qt_user_interaction.h"
+#include "converter/session.h"
+
+namespace vk::app {
+
+class TProgram {
+public:
+    // `parameters`: the command line without the program name. `programFile` names the program
+    // (its help pages lie beside it). Runs the unattended export when "/EXECUTE" is given.
+    TProgram(const std::vector<std::string>& parameters, const std::string& programFile);
+    ~TProgram();
+
+    TfcSession& Session() { return *session_; }
+    TMainWindow& Window() { return *window_; }
+    // 1 when an unattended run failed, else 0.
+    int ExitStatus() const { return session_->ExitStatus(); }
+
+private:
+    TQtUserInteraction ui_;
+    std::unique_ptr<TfcSession> session_;
+    std::unique_ptr<TMainWindow> window_;
+};
+
+}  // namespace vk::app

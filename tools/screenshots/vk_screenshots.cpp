@@ -1,0 +1,153 @@
+// Saves a PNG of every window and dialog of the window program into the folder given:
+//   vk_screenshots FOLDER [DELIVERY]
+// Run it on the offscreen platform with a private settings folder (tools/screenshots.sh does).
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <string>
+
+#include "app/guarded.h"
+#include "app/help_viewer.h"
+#include "app/info_dialog.h"
+#include "app/message_box_dialog.h"
+#include "app/options_dialog.h"
+#include "app/program.h"
+#include "app/progress_window.h"
+#include "app/source_list_editor.h"
+#include "app/wait_window.h"
+#include "common/message_box.h"
+#include "converter/session.h"
+
+namespace {
+
+QString g_folder;
+int g_failures = 0;
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Save(QWidget& widget, const char* name) {
+    widget.show();
+    Settle();
+    const QString path = g_folder + "/" + name + ".png";
+    if (widget.grab().save(path)) {
+        std::printf("%s\n", path.toLocal8Bit().constData());
+    } else {
+        std::fprintf(stderr, "Konnte %s nicht speichern\n", path.toLocal8Bit().constData());
+        ++g_failures;
+    }
+    widget.hide();
+}
+
+void SaveBox(const vk::MessageBoxRequest& request, const char* name, QWidget* parent) {
+    vk::app::TMessageBoxDialog box(request, parent);
+    Save(box, name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vk::app::TKonverterApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velorand-Konverter"));
+    if (argc < 2) {
+        std::fprintf(stderr, "Aufruf: vk_screenshots ORDNER [LIEFERDATEI]\n");
+        return 2;
+    }
+    g_folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_folder);
+    const std::string delivery = argc > 2 ? argv[2] : std::string();
+    const std::string program = (QCoreApplication::applicationDirPath() + "/velorand-konverter").toStdString();
+
+    vk::app::TProgram run({}, program);
+    vk::TfcSession& session = run.Session();
+    vk::app::TMainWindow& window = run.Window();
+    window.show();
+    Settle();
+    if (!delivery.empty()) {
+        session.ChooseSources({delivery});
+        std::string error;
+        session.ComputeStatistics(true, error);
+        session.TakeOverFields({}, QDir::homePath().toStdString() + "/velorand_export.txt");
+        window.RefreshDisplay();
+    }
+    Save(window, "main_window");
+    window.show();
+
+    vk::MessageBoxRequest question;
+    question.text = "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\n\"" + delivery +
+                    "\" ersetzen?";
+    question.type = vk::DialogType::Confirmation;
+    question.buttons = vk::mbYes | vk::mbNo | vk::mbCancel;
+    question.captions = {{vk::mrYes, "Ersetzen"}, {vk::mrNo, "Erweitern"}, {vk::mrCancel, "Abbrechen"}};
+    question.defaultResult = vk::mrYes;
+    question.showCheck = true;
+    question.checkCaption = std::string(vk::kRememberCheckCaption);
+    SaveBox(question, "message_box_replace_sources", &window);
+
+    vk::MessageBoxRequest overwrite;
+    overwrite.text = "Die Datei \"/home/anwender/export <3 Dateien ausgewählt>.txt\" existiert bereits.\n"
+                     "Möchten Sie die Datei überschreiben?";
+    overwrite.type = vk::DialogType::Confirmation;
+    overwrite.buttons = vk::mbYes | vk::mbNo;
+    overwrite.defaultResult = vk::mrYes;
+    SaveBox(overwrite, "message_box_overwrite", &window);
+
+    vk::MessageBoxRequest error;
+    error.text = "Fehler beim automatischen Exportieren:\nDas Ziel \"export.txt\" ist ungültig.";
+    error.type = vk::DialogType::Error;
+    error.buttons = vk::mbOK;
+    error.defaultResult = vk::mrOk;
+    SaveBox(error, "message_box_error", &window);
+
+    vk::MessageBoxRequest notice;
+    notice.text = session.Product().HelpNotice;
+    notice.type = vk::DialogType::Information;
+    notice.buttons = vk::mbOK;
+    notice.defaultResult = vk::mrOk;
+    notice.showCheck = true;
+    notice.checkCaption = std::string(vk::kRememberCheckCaption);
+    SaveBox(notice, "message_box_help_notice", &window);
+
+    {
+        vk::app::TProgressWindow progress(&window);
+        progress.SetTitle("Export");
+        progress.SetText("Datensätze werden exportiert ...");
+        progress.SetBar(200000, 83000);
+        progress.SetTimes("Bisher benötigt: 3 Sekunden", "Restdauer: 4 Sekunden");
+        Save(progress, "progress_window");
+    }
+    {
+        vk::app::TWaitWindow wait(&window);
+        wait.SetTitle("Bitte warten");
+        wait.SetText("Die Excel-Datei wird gespeichert ...");
+        Save(wait, "wait_window");
+    }
+    {
+        std::unique_ptr<vk::TfcSourceListEdit> edit = session.BeginSourceEdit();
+        vk::app::TSourceListEditor editor(*edit, session.Converter().GetSourceDescription(),
+                                          session.Converter().GetSourceFilter(), 100011, &window);
+        Save(editor, "source_list_editor");
+        session.EndSourceEdit(*edit, false);
+    }
+    {
+        vk::app::TOptionsDialog options(session, vk::app::TOptionsDialog::General, &window);
+        Save(options, "options_dialog");
+    }
+    {
+        vk::app::TInfoDialog info(session.Product(), program, &window);
+        Save(info, "info_dialog");
+    }
+    if (vk::TovHelp* help = vk::ApplicationHelp()) {
+        help->Request(vk::HelpCommand::Context, session.Product().MainHelpContext);
+        auto* viewer = dynamic_cast<vk::app::THelpViewer*>(help->Viewer.get());
+        if (viewer && viewer->Window()) Save(*viewer->Window(), "help_window");
+        else ++g_failures;
+    }
+    window.hide();
+    return g_failures == 0 ? 0 : 1;
+}
