@@ -2,6 +2,8 @@
 // descriptions of examples/news; and the failures with their messages on standard error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli/cli_fixture.h"
 #include "common/date_time.h"
 #include "common/regional.h"
@@ -47,7 +49,12 @@ TEST_F(NewsCommandTest, UpdatesOfTheExampleDescriptionAreNeededForThisBuild) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Velorand-Konverter 1.2.0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Modul velorand-cli: installiert 10100000, benötigt 10200000\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Modul velorand-konverter: installiert nicht vorhanden"), std::string::npos) << r.out;
+    // The window program is there only in builds with windows.
+    const bool windowProgram = std::filesystem::exists(VK_BINARY_DIR "/bin/velorand-konverter");
+    EXPECT_NE(r.out.find(windowProgram ? "Modul velorand-konverter: installiert 10100000, benötigt 10200000\n"
+                                       : "Modul velorand-konverter: installiert nicht vorhanden"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Link: https://updates.example.org/velorand/velorand-konverter-1.2.0.tar.gz\n"),
               std::string::npos);
 }
