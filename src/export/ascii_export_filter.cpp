@@ -323,10 +323,11 @@ void TASCIIFixExportFilter::WriteRecord() {
     const int last = FieldDefs().Count() - 1;
     for (int i = 0; i <= last; ++i) {
         const std::string& text = FieldText(i);
+        const std::string& value = IsPlain(text, '\0') ? text : PrepareValue(text, prepared_);
         if (raggedLastField_ && i == last)
-            line_ += text;
+            line_ += value;  // neither padded nor cut
         else
-            AppendFitted(line_, IsPlain(text, '\0') ? text : PrepareValue(text, prepared_), FieldDefs()[i].Size());
+            AppendFitted(line_, value, FieldDefs()[i].Size());
     }
     line_ += LineEnd();
     WriteText(line_);

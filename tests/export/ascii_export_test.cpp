@@ -166,6 +166,16 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
     }
 }
 
+// The ragged last field is neither padded nor cut, but its line breaks are prepared like every
+// other value's: a break inside it would split the record.
+TEST_F(FilterTest, FixedWidthRaggedLastFieldKeepsTheRecordOnOneLine) {
+    TASCIIFixExportFilter filter(Path("ragged.prn"));
+    filter.SetOptions("0|\r\n|0|1|0");
+    EXPECT_EQ(Export(filter, {{"A", dtAlphanumeric, 2}, {"B", dtAlphanumeric, 3}},
+                     {{"x", "a\r\nb\rc\nd\n\re\xC2\x8D\xC2\x8F" "f"}, {"y", "Lang und breit"}}),
+              "x a\xA6" "b\xA6" "c\xA6" "d\xA6" "e\xA6" "f\r\ny Lang und breit\r\n");
+}
+
 TEST_F(FilterTest, FixedWidthDescriptionFile) {
     TASCIIFixExportFilter filter(Path("export.dat.prn"));
     EXPECT_EQ(filter.InfFileName(), Path("export.dat.INF"));
