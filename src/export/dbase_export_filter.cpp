@@ -63,12 +63,12 @@ std::string WithoutChar(std::string text, char c) {
     return text;
 }
 
-// Number columns: fixed notation with "." and `decimals` places, limited to what `size`
+// Number columns (`negate`: the value's sign stood apart from it): fixed notation with "." and `decimals` places, limited to what `size`
 // characters can hold; a value outside that range becomes the nearest value that fits.
-std::string FormatDBaseNumber(const std::string& value, int size, int decimals) {
+std::string FormatDBaseNumber(const std::string& value, bool negate, int size, int decimals) {
     const std::string trimmed = TrimChars(value, " ");
     if (trimmed.empty()) return {};
-    const double number = StrToFloat(trimmed);
+    const double number = negate ? -StrToFloat(trimmed) : StrToFloat(trimmed);
     FormatSettings point = GermanFormatSettings();
     point.DecimalSeparator = '.';
     const std::string fixed = FloatToStrF(number, FloatFormat::Fixed, 18, decimals, point);
@@ -230,13 +230,11 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
             return nearest;
         }
         case dtFloat:
-            return FormatDBaseNumber(value, def.Size(), def.Decimals());
+            return FormatDBaseNumber(value, false, def.Size(), def.Decimals());
         case dtCurrency: {
-            std::string amount;
-            for (const char c : value)
-                if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator)
-                    amount += c;
-            return FormatDBaseNumber(WithoutChar(amount, fs.ThousandSeparator), def.Size(), def.Decimals());
+            bool negative = false;
+            const std::string amount = CurrencyAmount(value, negative);
+            return FormatDBaseNumber(amount, negative, def.Size(), def.Decimals());
         }
         case dtDate: {
             const std::string trimmed = TrimChars(value, " ");

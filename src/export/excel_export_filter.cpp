@@ -58,17 +58,8 @@ bool HasLineBreakMarks(const std::string& value) {
 }  // namespace
 
 double ParseCurrency(const std::string& value) {
-    const FormatSettings& fs = GermanFormatSettings();
-    std::string digits;
     bool negative = false;
-    for (const char c : value) {
-        const bool kept = (c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator;
-        if (c == '-')
-            negative = true;  // dropping it would turn a debit into a credit
-        else if (kept && c != fs.ThousandSeparator)
-            digits.push_back(c);
-    }
-    const double amount = StrToFloat(digits, fs);
+    const double amount = StrToFloat(CurrencyAmount(value, negative), GermanFormatSettings());
     return negative && amount != 0 ? -amount : amount;
 }
 

@@ -200,6 +200,20 @@ bool StrToLogical(const std::string& text) {
     }
 }
 
+std::string CurrencyAmount(const std::string& value, bool& negative) {
+    const FormatSettings& fs = GermanFormatSettings();
+    std::string amount;
+    negative = false;
+    for (const char c : value) {
+        if (c == '-')
+            negative = true;  // dropping it would turn a debit into a credit
+        else if (((c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator) &&
+                 c != fs.ThousandSeparator)
+            amount.push_back(c);
+    }
+    return amount;
+}
+
 std::string DecodeLineBreaks(const std::string& value) {
     if (value.find("\xC2\x8D") == std::string::npos) return value;  // the common case: no pairs
     std::string out;

@@ -205,6 +205,11 @@ const TExportFilterClass* TExportFilterClassOf<T>::Parent() const {
 // "Y" true; blank, "F", "0", "N" false); any other raises EConvertError.
 bool StrToLogical(const std::string& text);
 
+// The amount of a currency value ("1.234,56 €", "-12,50 EUR", "EUR 7,00-"): its digits and
+// separators with the thousands separators dropped, ready for StrToFloat; `negative` tells
+// whether a minus sign stood anywhere in it.
+std::string CurrencyAmount(const std::string& value, bool& negative);
+
 // Values may carry line breaks as the character pairs U+008D U+0081 (CR LF), U+008D U+0090 (CR)
 // and U+008D U+008F (LF), the 8-bit byte pairs 0x8D 0x81 / 0x90 / 0x8F read as Windows-1252.
 std::string DecodeLineBreaks(const std::string& value);
