@@ -12,6 +12,7 @@
 #include "common/utf8.h"
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
+#include "export/dbase_number.h"
 #include "export/export_texts.h"
 
 namespace vk {
@@ -61,29 +62,6 @@ std::string PadLeft(const std::string& text, int size) {
 std::string WithoutChar(std::string text, char c) {
     std::erase(text, c);
     return text;
-}
-
-// Number columns (`negate`: the value's sign stood apart from it): fixed notation with "." and `decimals` places, limited to what `size`
-// characters can hold; a value outside that range becomes the nearest value that fits.
-std::string FormatDBaseNumber(const std::string& value, bool negate, int size, int decimals) {
-    const std::string trimmed = TrimChars(value, " ");
-    if (trimmed.empty()) return {};
-    const double number = negate ? -StrToFloat(trimmed) : StrToFloat(trimmed);
-    FormatSettings point = GermanFormatSettings();
-    point.DecimalSeparator = '.';
-    const std::string fixed = FloatToStrF(number, FloatFormat::Fixed, 18, decimals, point);
-    const double x = StrToFloat(fixed, point);
-    const int m = decimals > 0 ? size - decimals - 1 : size;
-    const double largest = std::pow(10.0, m) - std::pow(10.0, -decimals);
-    std::string text = fixed;
-    if (x > largest) {
-        text = FloatToStrF(largest, FloatFormat::Fixed, 18, decimals, point);
-    } else if (x < -largest / 10) {
-        // m - 1 nines (and the decimals) after the minus sign still fit the column
-        text = FloatToStrF(-(std::pow(10.0, m - 1) - std::pow(10.0, -decimals)), FloatFormat::Fixed,
-                           18, decimals, point);
-    }
-    return PadLeft(text, size);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "fields/data_field_def.h"
 #include "export/dbase_export_filter.h"
+#include "export/dbase_number.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -105,6 +106,33 @@ TEST_F(DBaseNumberTest, CurrencyKeepsItsSign) {
                                    {dtCurrency, 8, 2, "-12345,6", "-9999.99"},  // the smallest that fits
                                    {dtCurrency, 8, 2, "12,345 \u20ac", "   12.35"},
                                });
+}
+
+// Wide columns keep every digit of the text (no binary floating point in between); a value too
+// large or too small for its column becomes the nearest one that fits, with the column's decimals.
+TEST_F(DBaseNumberTest, ExactDigitsAndTheNearestValueThatFits) {
+    ExpectNumberColumns({
+        {dtFloat, 20, 0, "12345678901234567890", "12345678901234567890"},
+        {dtFloat, 20, 2, "12345678901234567,894", "12345678901234567.89"},
+        {dtFloat, 19, 0, "-123456789012345678", "-123456789012345678"},
+        {dtCurrency, 20, 4, "1.234.567.890.123,4567 \u20ac", "  1234567890123.4567"},
+        {dtFloat, 20, 2, "0,125", "                0.13"},  // half away from zero
+        {dtFloat, 20, 2, "-0,004", "                0.00"},  // no minus before a zero
+        {dtFloat, 10, 2, "1,5E3", "   1500.00"},
+        {dtFloat, 20, 2, "1e300", "99999999999999999.99"},
+        {dtFloat, 20, 2, "-1e300", "-9999999999999999.99"},
+        {dtFloat, 20, 2, "99999999999999999,995", "99999999999999999.99"},  // rounds up past the top
+        {dtFloat, 10, 2, "1e400", "9999999.99"},  // beyond any double
+        {dtFloat, 10, 2, "1e-400", "      0.00"},
+        {dtFloat, 3, 0, "-1234", "-99"},
+        {dtFloat, 4, 2, "-0,5", "-.50"},  // "-0.50" would not fit
+    });
+    try {
+        FormatDBaseNumber("1,2,3", false, 10, 2);
+        FAIL() << "1,2,3 read as a number";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'1,2,3' ist kein g\u00fcltiger Gleitkommawert");
+    }
 }
 
 TEST(DBaseFieldNames, UpperCaseSpeltOutCutAndNumbered) {
