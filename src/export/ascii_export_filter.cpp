@@ -196,17 +196,7 @@ const std::string& TASCIIExportFilter::PrepareValue(const std::string& value, st
     const std::string decoded = DecodeLineBreaks(value);
     scratch.clear();
     scratch.reserve(decoded.size() + 4);
-    for (std::size_t pos = 0; pos < decoded.size(); ++pos) {
-        const char c = decoded[pos];
-        if (c != '\r' && c != '\n') {
-            scratch += c;
-            continue;
-        }
-        // CR LF and LF CR are one break; a lone CR or LF is one break of its own.
-        const char partner = c == '\r' ? '\n' : '\r';
-        if (pos + 1 < decoded.size() && decoded[pos + 1] == partner) ++pos;
-        scratch += kBrokenBar;
-    }
+    AppendLineBreaksAs(scratch, decoded, kBrokenBar);
     return scratch;
 }
 

@@ -35,19 +35,11 @@ constexpr TFormatSpec kFormats[] = {
     {"", TExcelHorizontalAlignment::General},                    // Ja/Nein
 };
 
-// Line breaks of a text cell: the encoded pairs decoded, every CR LF and lone CR one LF.
+// Line breaks of a text cell: the encoded pairs decoded, every break one LF.
 std::string CellLines(const std::string& value) {
-    std::string text = DecodeLineBreaks(value);
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out.push_back(text[i]);
-            continue;
-        }
-        out.push_back('\n');
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
+    out.reserve(value.size());
+    AppendLineBreaksAs(out, DecodeLineBreaks(value), "\n");
     return out;
 }
 

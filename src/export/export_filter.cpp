@@ -254,4 +254,17 @@ std::string EncodeLineBreaks(const std::string& value) {
     return out;
 }
 
+void AppendLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak) {
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        const char partner = c == '\r' ? '\n' : '\r';
+        if (pos + 1 < text.size() && text[pos + 1] == partner) ++pos;
+        out += lineBreak;
+    }
+}
+
 }  // namespace vk

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/exception.h"
@@ -214,5 +215,8 @@ std::string CurrencyAmount(const std::string& value, bool& negative);
 // and U+008D U+008F (LF), the 8-bit byte pairs 0x8D 0x81 / 0x90 / 0x8F read as Windows-1252.
 std::string DecodeLineBreaks(const std::string& value);
 std::string EncodeLineBreaks(const std::string& value);
+// Appends decoded `text` with every line break written as `lineBreak`: CR LF and LF CR are one
+// break each, a lone CR or LF one of its own.
+void AppendLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak);
 
 }  // namespace vk

@@ -296,6 +296,30 @@ TEST_F(ExcelExportTest, UnreadableValuesFollowTheFieldErrorHandler) {
     }
 }
 
+// Every line break of a text value, whichever pair and however encoded, is one LF in the cell.
+TEST_F(ExcelExportTest, EveryLineBreakIsOneLineFeed) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a\r\nb", "a\nb"}, {"a\n\rb", "a\nb"},       {"a\rb\nc", "a\nb\nc"},
+        {"a\n\n\rb", "a\n\nb"}, {"a\r\n\rb", "a\n\nb"}, {"a\xC2\x8D\xC2\x8F\rb", "a\nb"},
+    };
+    for (const Version& v : kVersions) {
+        SCOPED_TRACE(v.name);
+        auto filter = CreateFilter(v, Path(std::string(v.name) + ".xls"));
+        SetColumns(*filter, {{"Text", dtAlphanumeric}, {"Info", dtInfo}});
+        filter->Open();
+        for (const auto& c : cases) AppendRow(*filter, {c.first, c.first});
+        const TExcelWorksheet& sheet = filter->Book().Sheet(0);
+        for (int row = 1; row <= static_cast<int>(cases.size()); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                ASSERT_NE(sheet.Cell(column, row), nullptr);
+                EXPECT_EQ(filter->Book().String(sheet.Cell(column, row)->TextIndex()),
+                          cases[static_cast<std::size_t>(row - 1)].second)
+                    << row << " " << column;
+            }
+        }
+    }
+}
+
 // A destination that cannot be created fails at Close with the engine's error.
 TEST_F(ExcelExportTest, SaveFailureEndsTheExport) {
     for (const Version& v : kVersions) {
