@@ -9,6 +9,7 @@
 #include "common/utf8.h"
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 #include "export/option_text.h"
 
@@ -96,11 +97,12 @@ bool IsPlain(const std::string& value, char mark) {
 // ---- delimited text ---------------------------------------------------------------------------
 
 TASCIIExportFilter::TASCIIExportFilter(const std::string& fileName)
-    : TExportFilter(fileName), outFile_(fileName) {
+    : TASCIIExportFilter(fileName, ExportFormatOf(kDelimitedFormatID)) {}
+
+TASCIIExportFilter::TASCIIExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TExportFilter(fileName, format), outFile_(fileName) {
     TASCIIExportFilter::SetDefaults();
 }
-
-std::string TASCIIExportFilter::Description() { return export_texts::kDescDelimited; }
 
 void TASCIIExportFilter::SetDefaults() {
     writeHeader_ = true;
@@ -257,16 +259,15 @@ void TASCIIExportFilter::WriteRecord() {
 
 // ---- CSV --------------------------------------------------------------------------------------
 
-std::string TCSVExportFilter::Description() { return export_texts::kDescCsv; }
+TCSVExportFilter::TCSVExportFilter(const std::string& fileName)
+    : TASCIIExportFilter(fileName, ExportFormatOf(kCsvFormatID)) {}
 
 // ---- fixed-width text -------------------------------------------------------------------------
 
 TASCIIFixExportFilter::TASCIIFixExportFilter(const std::string& fileName)
-    : TASCIIExportFilter(fileName) {
+    : TASCIIExportFilter(fileName, ExportFormatOf(kFixedWidthFormatID)) {
     TASCIIFixExportFilter::SetDefaults();
 }
-
-std::string TASCIIFixExportFilter::Description() { return export_texts::kDescFixed; }
 
 void TASCIIFixExportFilter::SetDefaults() {
     TASCIIExportFilter::SetDefaults();
@@ -337,15 +338,15 @@ void TASCIIFixExportFilter::WriteInf() {
     int recordLength = 0;
     for (int i = 0; i < FieldDefs().Count(); ++i) recordLength += width(FieldDefs()[i]);
 
-    std::string text = Format(export_texts::kInfFileLine, FileName()) + kCrLf;
-    text += Format(export_texts::kInfLengthLine, recordLength) + kCrLf;
+    std::string text = vk::Format(export_texts::kInfFileLine, FileName()) + kCrLf;
+    text += vk::Format(export_texts::kInfLengthLine, recordLength) + kCrLf;
     text += kCrLf;
     text += std::string(export_texts::kInfHeader) + kCrLf;
     text += std::string(44, '-') + kCrLf;
     int offset = 0;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const TFieldDef& def = FieldDefs()[i];
-        text += Format("%-25.25s%10d%8d", def.Name(), width(def), offset) + kCrLf;
+        text += vk::Format("%-25.25s%10d%8d", def.Name(), width(def), offset) + kCrLf;
         offset += width(def);
     }
     const std::string bytes = ToCodePage(text, CodePage::Windows1252);

@@ -13,6 +13,7 @@
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
 #include "export/dbase_number.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 
 namespace vk {
@@ -67,9 +68,7 @@ std::string WithoutChar(std::string text, char c) {
 }  // namespace
 
 TdBaseExportFilter::TdBaseExportFilter(const std::string& fileName)
-    : TExportFilter(fileName), outFile_(fileName) {}
-
-std::string TdBaseExportFilter::Description() { return export_texts::kDescDBase; }
+    : TExportFilter(fileName, ExportFormatOf(kDBaseFormatID)), outFile_(fileName) {}
 
 int TdBaseExportFilter::MaxFieldLength(int dataType) const {
     switch (dataType) {
@@ -140,7 +139,7 @@ void TdBaseExportFilter::Open() {
     const long long headerLength = 32LL * (count + 1) + 1;
     // Both lengths are 16-bit fields of the header.
     if (recordLength > 0xFFFF || headerLength > 0xFFFF)
-        throw EExportFilterError(Format(export_texts::kDBaseTooLarge, count, recordLength));
+        throw EExportFilterError(vk::Format(export_texts::kDBaseTooLarge, count, recordLength));
     TExportFilter::Open();
     outFile_.Open();
     writtenCount_ = 0;
@@ -182,7 +181,7 @@ void TdBaseExportFilter::WriteFieldDescriptors() {
     for (int i = 0; i < count; ++i) {
         TFieldDef& def = FieldDefs()[i];
         def.SetName(names[static_cast<std::size_t>(i)]);
-        if (def.DataType() > dtInfo) throw Exception(Format(export_texts::kDBaseUnknownType, def.DataType()));
+        if (def.DataType() > dtInfo) throw Exception(vk::Format(export_texts::kDBaseUnknownType, def.DataType()));
         std::string descriptor(kDescriptorSize, '\0');
         descriptor.replace(0, def.Name().size(), def.Name());  // ASCII, at most 10 characters
         descriptor[11] = TypeLetter(def.DataType());

@@ -55,13 +55,15 @@ double ParseCurrency(const std::string& value) {
     return negative && amount != 0 ? -amount : amount;
 }
 
-TExcelExportFilter::TExcelExportFilter(const std::string& fileName) : TExportFilter(fileName) {
+TExcelExportFilter::TExcelExportFilter(const std::string& fileName)
+    : TExcelExportFilter(fileName, ExportFormatOf(kExcel5FormatID)) {}
+
+TExcelExportFilter::TExcelExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TExportFilter(fileName, format) {
     SetDefaults();
 }
 
 TExcelExportFilter::~TExcelExportFilter() = default;
-
-std::string TExcelExportFilter::Description() { return export_texts::kDescExcel5; }
 
 std::string TExcelExportFilter::CurrencyFormat() const { return "#0.00 €"; }
 
@@ -180,15 +182,11 @@ void TExcelExportFilter::Close() {
     Workbook->SetFileName({});
 }
 
-TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName) : TExcelExportFilter(fileName) {
+TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName)
+    : TExcelExportFilter(fileName, ExportFormatOf(kExcel97FormatID)) {
     SetDefaults();
 }
 
-std::string TExcel97ExportFilter::Description() { return export_texts::kDescExcel97; }
-
 std::string TExcel97ExportFilter::CurrencyFormat() const { return "#,##0.00 €;-#,##0.00 €"; }
-
-const TExportFilterClass& ExcelExportFilterClass() { return ClassOf<TExcelExportFilter>(); }
-const TExportFilterClass& Excel97ExportFilterClass() { return ClassOf<TExcel97ExportFilter>(); }
 
 }  // namespace vk

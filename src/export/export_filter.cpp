@@ -7,7 +7,6 @@
 #include "common/text_utils.h"
 #include "common/utf8.h"
 #include "fields/data_field_def.h"
-#include "export/export_formats.h"
 #include "export/export_texts.h"
 
 namespace vk {
@@ -26,21 +25,10 @@ constexpr char32_t kEncodedLf = 0x8F;
 
 }  // namespace
 
-// ---- class objects ----------------------------------------------------------------------------
-
-bool TExportFilterClass::InheritsFrom(const TExportFilterClass& other) const {
-    for (const TExportFilterClass* c = this; c != nullptr; c = c->Parent())
-        if (c == &other) return true;
-    return false;
-}
-
-void TExportFilterClass::Register() const { ExportFilters().Register(*this); }
-
-void TExportFilterClass::Unregister() const { ExportFilters().Unregister(*this); }
-
 // ---- TExportFilter ----------------------------------------------------------------------------
 
-TExportFilter::TExportFilter(const std::string& fileName) : TAddressFilter(fileName) {}
+TExportFilter::TExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TAddressFilter(fileName), format_(format) {}
 
 void TExportFilter::Open() {
     AdjustFieldDefs(FieldDefs());

@@ -84,7 +84,7 @@ TEST_F(FilterTest, CsvWritesLikeTheDelimitedDefaults) {
     TCSVExportFilter csv(Path("c.csv"));
     TASCIIExportFilter delimited(Path("c.txt"));
     EXPECT_EQ(Export(csv, kTwoColumns, kRows), Export(delimited, kTwoColumns, kRows));
-    EXPECT_EQ(csv.Class().FormatID(), 3);
+    EXPECT_EQ(csv.Format().FormatID, 3);
     EXPECT_EQ(csv.GetOptions(), delimited.GetOptions());
 }
 
@@ -115,9 +115,7 @@ TEST_F(FilterTest, ExistingFileIsEmptiedAndErrorLeavesTheLinesWritten) {
 // The delimited writer can limit lengths for a format that wants it (none of the system does).
 class TLimitedFilter : public TASCIIExportFilter {
 public:
-    using Inherited = TASCIIExportFilter;
     using TASCIIExportFilter::TASCIIExportFilter;
-    const TExportFilterClass& Class() const override { return ClassOf<TLimitedFilter>(); }
     int MaxFieldLength(int) const override { return 4; }
     bool LimitLengths() const override { return true; }
 };
