@@ -96,7 +96,7 @@ bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, st
             call.NoOverwrite = true;
         } else if (OptionValue(arg, "--format", value)) {
             std::int64_t id = 0;
-            if (!TryStrToInt(value, id) || id < 0 || id > 1000 || !FindExportFilterClass(static_cast<int>(id))) {
+            if (!TryStrToInt(value, id) || id < 0 || id > 1000 || !FindExportFormat(static_cast<int>(id))) {
                 error = "Unbekanntes Exportformat \"" + value + "\".";
                 return false;
             }

@@ -26,20 +26,29 @@ inline bool HasByte(std::uint64_t word, unsigned char byte) {
 }
 
 // The bytes of a text shorter than eight bytes as one word, the rest filled with `fill` (the first
-// byte is the lowest): a short value tested in one step. The string's own storage
-// (capacity() + 1 bytes, at least 16 in the common libraries) is read as a whole word and the
-// bytes beyond the text replaced.
-inline std::uint64_t LoadShort(const std::string& s, unsigned char fill) {
+// byte is the lowest): a short value tested in one step. Only the text's own bytes are read, as two
+// overlapping loads of four, two or one byte; a text of eight bytes or more gives its first eight.
+inline std::uint64_t LoadShort(std::string_view s, unsigned char fill) {
     static_assert(std::endian::native == std::endian::little);
     const std::size_t size = s.size();
-    const std::uint64_t fillWord = kOnes * fill;
-    if (s.capacity() < 8 || size >= 8) {
-        std::uint64_t word = fillWord;
-        std::memcpy(&word, s.data(), size < 8 ? size : 8);
-        return word;
+    const char* p = s.data();
+    if (size >= 8) return Load8(p);
+    std::uint64_t word = 0;
+    if (size >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + size - 4, 4);
+        word = low | (std::uint64_t{high} << (8 * (size - 4)));
+    } else if (size >= 2) {
+        std::uint16_t low, high;
+        std::memcpy(&low, p, 2);
+        std::memcpy(&high, p + size - 2, 2);
+        word = low | (std::uint64_t{high} << (8 * (size - 2)));
+    } else if (size == 1) {
+        word = static_cast<unsigned char>(p[0]);
     }
     const std::uint64_t mask = size == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * size);
-    return (Load8(s.data()) & mask) | (fillWord & ~mask);
+    return word | (kOnes * fill & ~mask);
 }
 
 // True when every byte is below 0x80 (such text is UTF-8 and Windows-1252 alike).

@@ -67,13 +67,13 @@ void TfcCustomConverter::LoadFromFile(const std::string& path) {
 }
 
 std::string TfcCustomConverter::GetExportExtension() const {
-    const TExportFilterClass* filterClass = FindExportFilterClass(ExportInfo.ExportFormat);
-    return filterClass ? filterClass->Extension() : std::string();
+    const TExportFormat* format = FindExportFormat(ExportInfo.ExportFormat);
+    return format ? format->Extension : std::string();
 }
 
 std::string TfcCustomConverter::GetExportDescription() const {
-    const TExportFilterClass* filterClass = FindExportFilterClass(ExportInfo.ExportFormat);
-    return filterClass ? filterClass->Description() : std::string();
+    const TExportFormat* format = FindExportFormat(ExportInfo.ExportFormat);
+    return format ? format->Description : std::string();
 }
 
 std::string TfcCustomConverter::GetExportFilter() const {
@@ -131,10 +131,9 @@ bool TfcCustomConverter::ExecuteSteps() {
 void TfcCustomConverter::ExportResults() {
     const int count = Manager->ResultCount();
     const std::int32_t format = ExportInfo.ExportFormat;
-    if (format == efExcel5 && count > kExcel5Limit) {
-        ErrorText = Format(fc_texts::kRecordLimit, kExcel5Limit);
-    } else if (format == efExcel97 && count > kExcel97Limit) {
-        ErrorText = Format(fc_texts::kRecordLimit, kExcel97Limit);
+    const TExportFormat* exportFormat = FindExportFormat(format);
+    if (exportFormat && exportFormat->MaxRecords >= 0 && count > exportFormat->MaxRecords) {
+        ErrorText = Format(fc_texts::kRecordLimit, exportFormat->MaxRecords);
     } else if (count > 0) {
         const std::string description = ExportInfo.WriteDescription ? ExportInfo.DescriptionFileName() : std::string();
         bool exported = false;

@@ -26,10 +26,6 @@ public:
     // The remembered answer of the question "open the created file?".
     static constexpr int kOpenFileDialogNumber = 1100;
 
-    // Largest result of the two spreadsheet formats.
-    static constexpr int kExcel5Limit = 16383;
-    static constexpr int kExcel97Limit = 65535;
-
     TfcCustomConverter();
     virtual ~TfcCustomConverter();
     TfcCustomConverter(const TfcCustomConverter&) = delete;

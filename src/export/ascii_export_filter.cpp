@@ -9,6 +9,7 @@
 #include "common/utf8.h"
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 #include "export/option_text.h"
 
@@ -96,11 +97,12 @@ bool IsPlain(const std::string& value, char mark) {
 // ---- delimited text ---------------------------------------------------------------------------
 
 TASCIIExportFilter::TASCIIExportFilter(const std::string& fileName)
-    : TExportFilter(fileName), outFile_(fileName) {
+    : TASCIIExportFilter(fileName, ExportFormatOf(kDelimitedFormatID)) {}
+
+TASCIIExportFilter::TASCIIExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TExportFilter(fileName, format), outFile_(fileName) {
     TASCIIExportFilter::SetDefaults();
 }
-
-std::string TASCIIExportFilter::Description() { return export_texts::kDescDelimited; }
 
 void TASCIIExportFilter::SetDefaults() {
     writeHeader_ = true;
@@ -196,17 +198,7 @@ const std::string& TASCIIExportFilter::PrepareValue(const std::string& value, st
     const std::string decoded = DecodeLineBreaks(value);
     scratch.clear();
     scratch.reserve(decoded.size() + 4);
-    for (std::size_t pos = 0; pos < decoded.size(); ++pos) {
-        const char c = decoded[pos];
-        if (c != '\r' && c != '\n') {
-            scratch += c;
-            continue;
-        }
-        // CR LF and LF CR are one break; a lone CR or LF is one break of its own.
-        const char partner = c == '\r' ? '\n' : '\r';
-        if (pos + 1 < decoded.size() && decoded[pos + 1] == partner) ++pos;
-        scratch += kBrokenBar;
-    }
+    AppendLineBreaksAs(scratch, decoded, kBrokenBar);
     return scratch;
 }
 
@@ -267,16 +259,15 @@ void TASCIIExportFilter::WriteRecord() {
 
 // ---- CSV --------------------------------------------------------------------------------------
 
-std::string TCSVExportFilter::Description() { return export_texts::kDescCsv; }
+TCSVExportFilter::TCSVExportFilter(const std::string& fileName)
+    : TASCIIExportFilter(fileName, ExportFormatOf(kCsvFormatID)) {}
 
 // ---- fixed-width text -------------------------------------------------------------------------
 
 TASCIIFixExportFilter::TASCIIFixExportFilter(const std::string& fileName)
-    : TASCIIExportFilter(fileName) {
+    : TASCIIExportFilter(fileName, ExportFormatOf(kFixedWidthFormatID)) {
     TASCIIFixExportFilter::SetDefaults();
 }
-
-std::string TASCIIFixExportFilter::Description() { return export_texts::kDescFixed; }
 
 void TASCIIFixExportFilter::SetDefaults() {
     TASCIIExportFilter::SetDefaults();
@@ -323,10 +314,11 @@ void TASCIIFixExportFilter::WriteRecord() {
     const int last = FieldDefs().Count() - 1;
     for (int i = 0; i <= last; ++i) {
         const std::string& text = FieldText(i);
+        const std::string& value = IsPlain(text, '\0') ? text : PrepareValue(text, prepared_);
         if (raggedLastField_ && i == last)
-            line_ += text;
+            line_ += value;  // neither padded nor cut
         else
-            AppendFitted(line_, IsPlain(text, '\0') ? text : PrepareValue(text, prepared_), FieldDefs()[i].Size());
+            AppendFitted(line_, value, FieldDefs()[i].Size());
     }
     line_ += LineEnd();
     WriteText(line_);
@@ -346,15 +338,15 @@ void TASCIIFixExportFilter::WriteInf() {
     int recordLength = 0;
     for (int i = 0; i < FieldDefs().Count(); ++i) recordLength += width(FieldDefs()[i]);
 
-    std::string text = Format(export_texts::kInfFileLine, FileName()) + kCrLf;
-    text += Format(export_texts::kInfLengthLine, recordLength) + kCrLf;
+    std::string text = vk::Format(export_texts::kInfFileLine, FileName()) + kCrLf;
+    text += vk::Format(export_texts::kInfLengthLine, recordLength) + kCrLf;
     text += kCrLf;
     text += std::string(export_texts::kInfHeader) + kCrLf;
     text += std::string(44, '-') + kCrLf;
     int offset = 0;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const TFieldDef& def = FieldDefs()[i];
-        text += Format("%-25.25s%10d%8d", def.Name(), width(def), offset) + kCrLf;
+        text += vk::Format("%-25.25s%10d%8d", def.Name(), width(def), offset) + kCrLf;
         offset += width(def);
     }
     const std::string bytes = ToCodePage(text, CodePage::Windows1252);

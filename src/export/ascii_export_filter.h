@@ -14,17 +14,9 @@ class TOptionTextReader;
 
 class TASCIIExportFilter : public TExportFilter {
 public:
-    using Inherited = TExportFilter;
     static constexpr std::size_t kShortTextLength = 2;  // characters of Delimiter, Quote, LineEnd
 
     explicit TASCIIExportFilter(const std::string& fileName);
-
-    const TExportFilterClass& Class() const override { return ClassOf<TASCIIExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "txt"; }
-    static int FormatID() { return 1; }
-    static bool VariableWidth() { return true; }
-    static bool HasOptions() { return true; }
 
     bool Active() const override { return outFile_.IsOpen(); }
     void Open() override;
@@ -57,6 +49,8 @@ public:
     void SetCharset(int value) { charset_ = value; }
 
 protected:
+    // The writer of another format (CSV, fixed width).
+    TASCIIExportFilter(const std::string& fileName, const TExportFormat& format);
     // A value as the text formats write it: encoded pairs decoded, every line break one "¦".
     static std::string PrepareValue(const std::string& value);
     // The same for the record loop: `value` itself when it needs no change, else `scratch` filled.
@@ -87,29 +81,12 @@ private:
 
 class TCSVExportFilter : public TASCIIExportFilter {
 public:
-    using Inherited = TASCIIExportFilter;
-    using TASCIIExportFilter::TASCIIExportFilter;
-
-    const TExportFilterClass& Class() const override { return ClassOf<TCSVExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "csv"; }
-    static int FormatID() { return 3; }
-    static bool HasOptions() { return false; }
+    explicit TCSVExportFilter(const std::string& fileName);
 };
 
 class TASCIIFixExportFilter : public TASCIIExportFilter {
 public:
-    using Inherited = TASCIIExportFilter;
-
     explicit TASCIIFixExportFilter(const std::string& fileName);
-
-    const TExportFilterClass& Class() const override { return ClassOf<TASCIIFixExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "prn"; }
-    static int FormatID() { return 2; }
-    static bool VariableWidth() { return false; }
-    static bool HasOptions() { return true; }
-    static int MaxFieldNameLength() { return 999; }
 
     int MaxFieldLength(int) const override { return 999; }
     void Open() override;

@@ -14,6 +14,7 @@
 #include "common/settings.h"
 #include "common/shell.h"
 #include "common/version_info.h"
+#include "export/export_filter.h"
 #include "export/export_formats.h"
 
 namespace vk {
@@ -115,15 +116,15 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
     bool completed = false;
     bool cancelled = false;
     try {
-        const TExportFilterClass* filterClass = FindExportFilterClass(exportFormat);
-        if (!filterClass) throw EExportRunError(kUnknownFormat);
+        const TExportFormat* format = FindExportFormat(exportFormat);
+        if (!format) throw EExportRunError(kUnknownFormat);
         IgnoreAllFieldErrors = false;
         IgnoreAllTruncations = false;
         const int total = DataFields ? DataFields->RecordCount() : 0;
         TProgressInfo progress(std::string(), std::string(), total, kProgressTitle, ProgressClock);
         progress.SetConfirmCancel(true);
         try {
-            cancelled = !WriteAll(destination, descriptionFile, formatOptions, exportFormat, progress, writtenFiles);
+            cancelled = !WriteAll(destination, descriptionFile, formatOptions, *format, progress, writtenFiles);
             completed = !cancelled;
         } catch (const EAbort&) {
             // The user declined a value question: stop without a message.
@@ -139,12 +140,11 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
 }
 
 bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std::string& descriptionFile,
-                                       const std::string& formatOptions, std::int32_t exportFormat,
+                                       const std::string& formatOptions, const TExportFormat& format,
                                        TProgressInfo& progress, std::vector<std::string>& writtenFiles) {
-    const TExportFilterClass& filterClass = *FindExportFilterClass(exportFormat);
     bool cancelled = false;
     {
-        std::unique_ptr<TExportFilter> filter = filterClass.Create(destination);
+        std::unique_ptr<TExportFilter> filter = format.Create(destination);
         filter->SetOptions(formatOptions);
         filter->OnFieldError = [this](int fieldIndex, const std::string& message) {
             return HandleFieldError(fieldIndex, message);
@@ -169,8 +169,8 @@ bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std
         TExportDescription description;
         description.ProductName = DescriptionProductName();
         description.Files = writtenFiles;
-        description.FormatDescription = filterClass.Description();
-        description.VariableWidth = filterClass.VariableWidth();
+        description.FormatDescription = format.Description;
+        description.VariableWidth = format.VariableWidth;
         description.RecordCount = DataFields ? DataFields->RecordCount() : 0;
         WriteTextFile(descriptionFile, DescriptionText(description, *Fields));
     }

@@ -16,6 +16,8 @@
 
 namespace vk {
 
+struct TExportFormat;
+
 class TExportFilter;
 
 namespace export_run_texts {
@@ -87,7 +89,7 @@ public:
 private:
     // Steps 2 to 11 of the run; true when not cancelled.
     bool WriteAll(const std::string& destination, const std::string& descriptionFile,
-                  const std::string& formatOptions, std::int32_t exportFormat, TProgressInfo& progress,
+                  const std::string& formatOptions, const TExportFormat& format, TProgressInfo& progress,
                   std::vector<std::string>& writtenFiles);
     bool WriteRecords(TExportFilter& filter, TProgressInfo& progress);
     void OfferToOpen(const std::string& destination, const std::vector<std::string>& files);

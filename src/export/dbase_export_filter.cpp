@@ -12,6 +12,8 @@
 #include "common/utf8.h"
 #include "common/word_scan.h"
 #include "fields/data_field_def.h"
+#include "export/dbase_number.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 
 namespace vk {
@@ -63,35 +65,10 @@ std::string WithoutChar(std::string text, char c) {
     return text;
 }
 
-// Number columns: fixed notation with "." and `decimals` places, limited to what `size`
-// characters can hold; a value outside that range becomes the nearest value that fits.
-std::string FormatDBaseNumber(const std::string& value, int size, int decimals) {
-    const std::string trimmed = TrimChars(value, " ");
-    if (trimmed.empty()) return {};
-    const double number = StrToFloat(trimmed);
-    FormatSettings point = GermanFormatSettings();
-    point.DecimalSeparator = '.';
-    const std::string fixed = FloatToStrF(number, FloatFormat::Fixed, 18, decimals, point);
-    const double x = StrToFloat(fixed, point);
-    const int m = decimals > 0 ? size - decimals - 1 : size;
-    const double largest = std::pow(10.0, m) - std::pow(10.0, -decimals);
-    std::string text = fixed;
-    if (x > largest) {
-        text = FloatToStrF(largest, FloatFormat::Fixed, 18, decimals, point);
-    } else if (x < -largest / 10) {
-        // m - 1 nines (and the decimals) after the minus sign still fit the column
-        text = FloatToStrF(-(std::pow(10.0, m - 1) - std::pow(10.0, -decimals)), FloatFormat::Fixed,
-                           18, decimals, point);
-    }
-    return PadLeft(text, size);
-}
-
 }  // namespace
 
 TdBaseExportFilter::TdBaseExportFilter(const std::string& fileName)
-    : TExportFilter(fileName), outFile_(fileName) {}
-
-std::string TdBaseExportFilter::Description() { return export_texts::kDescDBase; }
+    : TExportFilter(fileName, ExportFormatOf(kDBaseFormatID)), outFile_(fileName) {}
 
 int TdBaseExportFilter::MaxFieldLength(int dataType) const {
     switch (dataType) {
@@ -162,7 +139,7 @@ void TdBaseExportFilter::Open() {
     const long long headerLength = 32LL * (count + 1) + 1;
     // Both lengths are 16-bit fields of the header.
     if (recordLength > 0xFFFF || headerLength > 0xFFFF)
-        throw EExportFilterError(Format(export_texts::kDBaseTooLarge, count, recordLength));
+        throw EExportFilterError(vk::Format(export_texts::kDBaseTooLarge, count, recordLength));
     TExportFilter::Open();
     outFile_.Open();
     writtenCount_ = 0;
@@ -204,7 +181,7 @@ void TdBaseExportFilter::WriteFieldDescriptors() {
     for (int i = 0; i < count; ++i) {
         TFieldDef& def = FieldDefs()[i];
         def.SetName(names[static_cast<std::size_t>(i)]);
-        if (def.DataType() > dtInfo) throw Exception(Format(export_texts::kDBaseUnknownType, def.DataType()));
+        if (def.DataType() > dtInfo) throw Exception(vk::Format(export_texts::kDBaseUnknownType, def.DataType()));
         std::string descriptor(kDescriptorSize, '\0');
         descriptor.replace(0, def.Name().size(), def.Name());  // ASCII, at most 10 characters
         descriptor[11] = TypeLetter(def.DataType());
@@ -230,13 +207,11 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
             return nearest;
         }
         case dtFloat:
-            return FormatDBaseNumber(value, def.Size(), def.Decimals());
+            return FormatDBaseNumber(value, false, def.Size(), def.Decimals());
         case dtCurrency: {
-            std::string amount;
-            for (const char c : value)
-                if ((c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator)
-                    amount += c;
-            return FormatDBaseNumber(WithoutChar(amount, fs.ThousandSeparator), def.Size(), def.Decimals());
+            bool negative = false;
+            const std::string amount = CurrencyAmount(value, negative);
+            return FormatDBaseNumber(amount, negative, def.Size(), def.Decimals());
         }
         case dtDate: {
             const std::string trimmed = TrimChars(value, " ");

@@ -12,17 +12,7 @@ namespace vk {
 
 class TdBaseExportFilter : public TExportFilter {
 public:
-    using Inherited = TExportFilter;
-
     explicit TdBaseExportFilter(const std::string& fileName);
-
-    const TExportFilterClass& Class() const override { return ClassOf<TdBaseExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "dbf"; }
-    static int FormatID() { return 4; }
-    static bool CanChangeFieldType() { return true; }
-    static int MaxFieldNameLength() { return 10; }
-    static std::string ValidFieldNameChars() { return "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890"; }
 
     bool Active() const override { return outFile_.IsOpen(); }
     void Open() override;   // header with record count 0, descriptors, 0x0D

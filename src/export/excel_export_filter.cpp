@@ -35,19 +35,11 @@ constexpr TFormatSpec kFormats[] = {
     {"", TExcelHorizontalAlignment::General},                    // Ja/Nein
 };
 
-// Line breaks of a text cell: the encoded pairs decoded, every CR LF and lone CR one LF.
+// Line breaks of a text cell: the encoded pairs decoded, every break one LF.
 std::string CellLines(const std::string& value) {
-    std::string text = DecodeLineBreaks(value);
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out.push_back(text[i]);
-            continue;
-        }
-        out.push_back('\n');
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
+    out.reserve(value.size());
+    AppendLineBreaksAs(out, DecodeLineBreaks(value), "\n");
     return out;
 }
 
@@ -58,27 +50,20 @@ bool HasLineBreakMarks(const std::string& value) {
 }  // namespace
 
 double ParseCurrency(const std::string& value) {
-    const FormatSettings& fs = GermanFormatSettings();
-    std::string digits;
     bool negative = false;
-    for (const char c : value) {
-        const bool kept = (c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator;
-        if (c == '-')
-            negative = true;  // dropping it would turn a debit into a credit
-        else if (kept && c != fs.ThousandSeparator)
-            digits.push_back(c);
-    }
-    const double amount = StrToFloat(digits, fs);
+    const double amount = StrToFloat(CurrencyAmount(value, negative), GermanFormatSettings());
     return negative && amount != 0 ? -amount : amount;
 }
 
-TExcelExportFilter::TExcelExportFilter(const std::string& fileName) : TExportFilter(fileName) {
+TExcelExportFilter::TExcelExportFilter(const std::string& fileName)
+    : TExcelExportFilter(fileName, ExportFormatOf(kExcel5FormatID)) {}
+
+TExcelExportFilter::TExcelExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TExportFilter(fileName, format) {
     SetDefaults();
 }
 
 TExcelExportFilter::~TExcelExportFilter() = default;
-
-std::string TExcelExportFilter::Description() { return export_texts::kDescExcel5; }
 
 std::string TExcelExportFilter::CurrencyFormat() const { return "#0.00 €"; }
 
@@ -197,15 +182,11 @@ void TExcelExportFilter::Close() {
     Workbook->SetFileName({});
 }
 
-TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName) : TExcelExportFilter(fileName) {
+TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName)
+    : TExcelExportFilter(fileName, ExportFormatOf(kExcel97FormatID)) {
     SetDefaults();
 }
 
-std::string TExcel97ExportFilter::Description() { return export_texts::kDescExcel97; }
-
 std::string TExcel97ExportFilter::CurrencyFormat() const { return "#,##0.00 €;-#,##0.00 €"; }
-
-const TExportFilterClass& ExcelExportFilterClass() { return ClassOf<TExcelExportFilter>(); }
-const TExportFilterClass& Excel97ExportFilterClass() { return ClassOf<TExcel97ExportFilter>(); }
 
 }  // namespace vk

@@ -14,7 +14,6 @@ namespace vk {
 
 class TExcelExportFilter : public TExportFilter {
 public:
-    using Inherited = TExportFilter;
 
     // Cell formats added by SetDefaults, as offsets from FirstOwnFormat().
     enum TFormatOffset : int {
@@ -27,14 +26,6 @@ public:
 
     explicit TExcelExportFilter(const std::string& fileName);
     ~TExcelExportFilter() override;
-
-    const TExportFilterClass& Class() const override { return ClassOf<TExcelExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "xls"; }
-    static int FormatID() { return 5; }
-    static int MaxRecords() { return 16383; }  // the sheet's 16384 rows less the header row
-    static bool VariableWidth() { return true; }
-    static bool CanChangeFieldType() { return true; }
 
     // The engine's workbook version written on save.
     virtual int FileVersion() const { return TExcelWorkbook::kExcel5; }
@@ -63,6 +54,10 @@ public:
     int CurrentRow() const { return currentRow_; }
     const TExcelWorkbook& Book() const { return *Workbook; }
 
+protected:
+    // The writer of another version (Excel 97).
+    TExcelExportFilter(const std::string& fileName, const TExportFormat& format);
+
 private:
     void WriteColumns();
     // Writes one value of the current record into its column with the format of its type;
@@ -76,15 +71,8 @@ private:
 
 class TExcel97ExportFilter : public TExcelExportFilter {
 public:
-    using Inherited = TExcelExportFilter;
-
     // Sets the workbook up again: the base constructor could only see the Excel 5.0 version.
     explicit TExcel97ExportFilter(const std::string& fileName);
-
-    const TExportFilterClass& Class() const override { return ClassOf<TExcel97ExportFilter>(); }
-    static std::string Description();
-    static int FormatID() { return 6; }
-    static int MaxRecords() { return 65535; }  // the sheet's 65536 rows less the header row
 
     int FileVersion() const override { return TExcelWorkbook::kExcel97; }
     std::string CurrencyFormat() const override;

@@ -7,7 +7,6 @@
 #include "common/text_utils.h"
 #include "common/utf8.h"
 #include "fields/data_field_def.h"
-#include "export/export_formats.h"
 #include "export/export_texts.h"
 
 namespace vk {
@@ -26,21 +25,10 @@ constexpr char32_t kEncodedLf = 0x8F;
 
 }  // namespace
 
-// ---- class objects ----------------------------------------------------------------------------
-
-bool TExportFilterClass::InheritsFrom(const TExportFilterClass& other) const {
-    for (const TExportFilterClass* c = this; c != nullptr; c = c->Parent())
-        if (c == &other) return true;
-    return false;
-}
-
-void TExportFilterClass::Register() const { ExportFilters().Register(*this); }
-
-void TExportFilterClass::Unregister() const { ExportFilters().Unregister(*this); }
-
 // ---- TExportFilter ----------------------------------------------------------------------------
 
-TExportFilter::TExportFilter(const std::string& fileName) : TAddressFilter(fileName) {}
+TExportFilter::TExportFilter(const std::string& fileName, const TExportFormat& format)
+    : TAddressFilter(fileName), format_(format) {}
 
 void TExportFilter::Open() {
     AdjustFieldDefs(FieldDefs());
@@ -200,6 +188,20 @@ bool StrToLogical(const std::string& text) {
     }
 }
 
+std::string CurrencyAmount(const std::string& value, bool& negative) {
+    const FormatSettings& fs = GermanFormatSettings();
+    std::string amount;
+    negative = false;
+    for (const char c : value) {
+        if (c == '-')
+            negative = true;  // dropping it would turn a debit into a credit
+        else if (((c >= '0' && c <= '9') || c == ',' || c == '.' || c == fs.DecimalSeparator) &&
+                 c != fs.ThousandSeparator)
+            amount.push_back(c);
+    }
+    return amount;
+}
+
 std::string DecodeLineBreaks(const std::string& value) {
     if (value.find("\xC2\x8D") == std::string::npos) return value;  // the common case: no pairs
     std::string out;
@@ -238,6 +240,19 @@ std::string EncodeLineBreaks(const std::string& value) {
         }
     }
     return out;
+}
+
+void AppendLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak) {
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        const char partner = c == '\r' ? '\n' : '\r';
+        if (pos + 1 < text.size() && text[pos + 1] == partner) ++pos;
+        out += lineBreak;
+    }
 }
 
 }  // namespace vk

@@ -2,21 +2,23 @@
 // The export filter framework: every output format is a write-only address list that receives
 // the records of an export one at a time and writes them to one destination file.
 //
-// Protocol (the export run):  class = FindExportFilterClass(id);  filter = class.Create(file);
+// Protocol (the export run):  format = FindExportFormat(id);  filter = format->Create(file);
 //   SetOptions(text); OnFieldError/OnFieldTooLong; FieldDefs: Clear + AddField per column;
 //   Open; per record: Append, SetFieldValue(i, text) ..., Post; Close; destroy.
 // An error inside the record loop skips Close: the destructor releases the file as it is.
 //
-// Class-level queries (description, extension, field name rules ...) work without an instance
-// through TExportFilterClass, the filter's class object: ClassOf<TXMLExportFilter>().
+// What a format is without an instance (description, extension, field name rules ...) is its
+// row in the format table (export_formats.h); every filter knows its row: Format().
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/exception.h"
 #include "common/regional.h"  // EConvertError: a value that does not fit its data type
+#include "export/export_formats.h"
 #include "storage/address_list.h"
 
 namespace vk {
@@ -27,37 +29,6 @@ VK_DECLARE_ERROR(EExportFilterError, EFilterError);
 VK_DECLARE_ERROR(EAbort, Exception);
 
 class TExportFilter;
-
-// The class object of an export filter: class-level properties and construction.
-class TExportFilterClass {
-public:
-    virtual ~TExportFilterClass() = default;
-
-    // A new filter for the destination file; prepares only, touches no file.
-    virtual std::unique_ptr<TExportFilter> Create(const std::string& fileName) const = 0;
-    virtual std::string Description() const = 0;
-    virtual std::string Extension() const = 0;  // without dot; several separated by "|"
-    virtual int FormatID() const = 0;
-    virtual int MaxRecords() const = 0;  // -1 = no limit
-    virtual double Version() const = 0;
-    virtual bool VariableWidth() const = 0;
-    virtual bool HasOptions() const = 0;
-    virtual bool CanChangeFieldType() const = 0;
-    virtual int MaxFieldNameLength() const = 0;            // 0 = no limit
-    virtual std::string ValidFieldNameChars() const = 0;  // empty = all
-    virtual std::string DefaultFieldName(const std::string& name) const = 0;
-    virtual bool ValidateFieldName(const std::string& name, std::string& message,
-                                   std::string& suggestion) const = 0;
-    virtual bool OffersFieldPreselection() const = 0;
-    // The class this one derives from; nullptr for TExportFilter itself.
-    virtual const TExportFilterClass* Parent() const = 0;
-
-    // This class is `other` or derives from it.
-    bool InheritsFrom(const TExportFilterClass& other) const;
-    // Add to / remove from the program-wide export format registry.
-    void Register() const;
-    void Unregister() const;
-};
 
 // Asked when a value cannot be converted: true = write the column empty and go on.
 using TFieldErrorEvent = std::function<bool(int fieldIndex, const std::string& message)>;
@@ -75,13 +46,11 @@ public:
 
 class TExportFilter : public TAddressFilter {
 public:
-    using Inherited = void;  // every descendant names its base here (class-level InheritsFrom)
-
-    explicit TExportFilter(const std::string& fileName);
+    // `format` is the filter's row of the format table.
+    TExportFilter(const std::string& fileName, const TExportFormat& format);
     ~TExportFilter() override = default;
 
-    // The class object of the filter's own class.
-    virtual const TExportFilterClass& Class() const = 0;
+    const TExportFormat& Format() const { return format_; }
 
     // Replaced address list operations.
     std::int32_t RecNo() const override { return recordsWritten_ - 1; }
@@ -93,21 +62,10 @@ public:
     void Edit() override;  // not supported
     void Post() override;  // WriteRecord, RecordsWritten + 1, browse
 
-    // Class-level properties (the defaults; descendants hide them with their own).
-    static std::string Description() { return {}; }
-    static std::string Extension() { return {}; }
-    static int FormatID() { return 0; }
-    static int MaxRecords() { return -1; }
-    static double Version() { return 1.0; }
-    static bool VariableWidth() { return false; }
-    static bool HasOptions() { return false; }
-    static bool CanChangeFieldType() { return false; }
-    static int MaxFieldNameLength() { return 0; }
-    static std::string ValidFieldNameChars() { return {}; }
-    static std::string DefaultFieldName(const std::string& name);  // "Feld" for a blank name
+    // The common field name rules ("Feld" for a blank name), the format table's default.
+    static std::string DefaultFieldName(const std::string& name);
     static bool ValidateFieldName(const std::string& name, std::string& message,
                                   std::string& suggestion);
-    static bool OffersFieldPreselection() { return false; }
 
     // Instance operations.
     virtual void SaveSettings(const std::string& fileName);  // no effect
@@ -148,66 +106,25 @@ protected:
     void HandleTooLong(const std::string& value, int fieldIndex, int maxLength, int actualLength);
 
 private:
+    const TExportFormat& format_;
     std::int32_t recordsWritten_ = -1;
 };
-
-// The class object of filter class T, which forwards to T's class-level properties.
-template <class T>
-class TExportFilterClassOf final : public TExportFilterClass {
-public:
-    std::unique_ptr<TExportFilter> Create(const std::string& fileName) const override;
-    std::string Description() const override { return T::Description(); }
-    std::string Extension() const override { return T::Extension(); }
-    int FormatID() const override { return T::FormatID(); }
-    int MaxRecords() const override { return T::MaxRecords(); }
-    double Version() const override { return T::Version(); }
-    bool VariableWidth() const override { return T::VariableWidth(); }
-    bool HasOptions() const override { return T::HasOptions(); }
-    bool CanChangeFieldType() const override { return T::CanChangeFieldType(); }
-    int MaxFieldNameLength() const override { return T::MaxFieldNameLength(); }
-    std::string ValidFieldNameChars() const override { return T::ValidFieldNameChars(); }
-    std::string DefaultFieldName(const std::string& name) const override {
-        return T::DefaultFieldName(name);
-    }
-    bool ValidateFieldName(const std::string& name, std::string& message,
-                           std::string& suggestion) const override {
-        return T::ValidateFieldName(name, message, suggestion);
-    }
-    bool OffersFieldPreselection() const override { return T::OffersFieldPreselection(); }
-    const TExportFilterClass* Parent() const override;
-};
-
-template <class T>
-const TExportFilterClass& ClassOf() {
-    static const TExportFilterClassOf<T> instance;
-    return instance;
-}
-
-template <class T>
-std::unique_ptr<TExportFilter> TExportFilterClassOf<T>::Create(const std::string& fileName) const {
-    if constexpr (std::is_abstract_v<T>) {
-        (void)fileName;
-        throw EExportFilterError("Abstract export filter class cannot be created.");
-    } else {
-        return std::make_unique<T>(fileName);
-    }
-}
-
-template <class T>
-const TExportFilterClass* TExportFilterClassOf<T>::Parent() const {
-    if constexpr (std::is_void_v<typename T::Inherited>)
-        return nullptr;
-    else
-        return &ClassOf<typename T::Inherited>();
-}
 
 // Reads a logical value: empty = false; the first character decides ("1", "J", "T", "W", "X",
 // "Y" true; blank, "F", "0", "N" false); any other raises EConvertError.
 bool StrToLogical(const std::string& text);
 
+// The amount of a currency value ("1.234,56 €", "-12,50 EUR", "EUR 7,00-"): its digits and
+// separators with the thousands separators dropped, ready for StrToFloat; `negative` tells
+// whether a minus sign stood anywhere in it.
+std::string CurrencyAmount(const std::string& value, bool& negative);
+
 // Values may carry line breaks as the character pairs U+008D U+0081 (CR LF), U+008D U+0090 (CR)
 // and U+008D U+008F (LF), the 8-bit byte pairs 0x8D 0x81 / 0x90 / 0x8F read as Windows-1252.
 std::string DecodeLineBreaks(const std::string& value);
 std::string EncodeLineBreaks(const std::string& value);
+// Appends decoded `text` with every line break written as `lineBreak`: CR LF and LF CR are one
+// break each, a lone CR or LF one of its own.
+void AppendLineBreaksAs(std::string& out, std::string_view text, std::string_view lineBreak);
 
 }  // namespace vk

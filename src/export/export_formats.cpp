@@ -1,96 +1,85 @@
 #include "export/export_formats.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "common/format.h"
 #include "export/ascii_export_filter.h"
 #include "export/dbase_export_filter.h"
+#include "export/excel_export_filter.h"
+#include "export/export_texts.h"
 #include "export/xml_export_filter.h"
 
 namespace vk {
 namespace {
 
-std::string NormalizeExtension(const std::string& extension) {
-    const auto first = extension.find_first_not_of(" ./");
-    if (first == std::string::npos) return {};
-    const auto last = extension.find_last_not_of(" ./");
-    std::string result = extension.substr(first, last - first + 1);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return result;
+template <class T>
+std::unique_ptr<TExportFilter> Create(const std::string& fileName) {
+    return std::make_unique<T>(fileName);
 }
+
+constexpr auto kDefaultName = &TExportFilter::DefaultFieldName;
+constexpr auto kValidateName = &TExportFilter::ValidateFieldName;
+constexpr const char* kDBaseNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890";
+
+// id, description, extension, max records, variable width, options, field types,
+// name length, name characters, default name, name check, preselection, writer
+constexpr TExportFormat kFormats[] = {
+    {kDelimitedFormatID, export_texts::kDescDelimited, "txt", -1, true, true, false,
+     0, "", kDefaultName, kValidateName, false, &Create<TASCIIExportFilter>},
+    {kFixedWidthFormatID, export_texts::kDescFixed, "prn", -1, false, true, false,
+     999, "", kDefaultName, kValidateName, false, &Create<TASCIIFixExportFilter>},
+    {kCsvFormatID, export_texts::kDescCsv, "csv", -1, true, false, false,
+     0, "", kDefaultName, kValidateName, false, &Create<TCSVExportFilter>},
+    {kDBaseFormatID, export_texts::kDescDBase, "dbf", -1, false, false, true,
+     10, kDBaseNameChars, kDefaultName, kValidateName, false, &Create<TdBaseExportFilter>},
+    // The sheet's rows (16384, 65536) less the header row.
+    {kExcel5FormatID, export_texts::kDescExcel5, "xls", 16383, true, false, true,
+     0, "", kDefaultName, kValidateName, false, &Create<TExcelExportFilter>},
+    {kExcel97FormatID, export_texts::kDescExcel97, "xls", 65535, true, false, true,
+     0, "", kDefaultName, kValidateName, false, &Create<TExcel97ExportFilter>},
+    {kXmlFormatID, export_texts::kDescXml, "xml", -1, true, true, false,
+     0, TXMLExportFilter::kValidFieldNameChars, &TXMLExportFilter::DefaultFieldName,
+     &TXMLExportFilter::ValidateFieldName, false, &Create<TXMLExportFilter>},
+};
 
 }  // namespace
 
-void TFileFiltersList::Register(const TExportFilterClass& filterClass) {
-    auto entry = std::make_unique<TFileFilterFormat>();
-    entry->FilterClass = &filterClass;
-    entry->Description = filterClass.Description();
-    entry->MaxRecords = filterClass.MaxRecords();
-    entry->Version = filterClass.Version();
-    entry->VariableWidth = filterClass.VariableWidth();
-    entry->Extension = NormalizeExtension(filterClass.Extension());
-    entry->FormatID = filterClass.FormatID();
-    items_.push_back(std::move(entry));
+std::span<const TExportFormat> ExportFormats() { return kFormats; }
+
+const TExportFormat* FindExportFormat(int formatID) {
+    const auto found = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                    [formatID](const TExportFormat& format) { return format.FormatID == formatID; });
+    return found == std::end(kFormats) ? nullptr : &*found;
 }
 
-void TFileFiltersList::Unregister(const TExportFilterClass& filterClass) {
-    for (auto i = items_.size(); i-- > 0;)
-        if (items_[i]->FilterClass->InheritsFrom(filterClass)) items_.erase(items_.begin() + i);
+const TExportFormat& ExportFormatOf(int formatID) {
+    const TExportFormat* format = FindExportFormat(formatID);
+    if (!format) throw EExportFilterError(vk::Format("Unknown export format id %d.", formatID));
+    return *format;
 }
 
-const TExportFilterClass* TFileFiltersList::FindExportFilterClass(int formatID) const {
-    for (auto i = items_.size(); i-- > 0;)
-        if (items_[i]->FilterClass->FormatID() == formatID) return items_[i]->FilterClass;
-    return nullptr;
-}
-
-std::vector<TExportFilterName> TFileFiltersList::GetExportFilterNames() const {
-    std::vector<TExportFilterName> names;
-    for (auto i = items_.size(); i-- > 0;) {
-        const TFileFilterFormat& entry = *items_[i];
-        if (entry.Extension.empty()) continue;
-        std::string text;
-        if (entry.Extension.find('|') == std::string::npos) {
-            text = Format("%s (*.%s)", entry.Description, entry.Extension);
-        } else {
-            std::string patterns;
-            std::size_t start = 0;
-            for (;;) {
-                const auto bar = entry.Extension.find('|', start);
-                if (!patterns.empty()) patterns += ';';
-                patterns += "*." + entry.Extension.substr(start, bar - start);
-                if (bar == std::string::npos) break;
-                start = bar + 1;
-            }
-            text = Format("%s (%s)", entry.Description, patterns);
-        }
-        names.push_back({std::move(text), &entry});
+std::string ExportFilterName(const TExportFormat& format) {
+    const std::string_view extension = format.Extension;
+    if (extension.find('|') == std::string_view::npos)
+        return vk::Format("%s (*.%s)", format.Description, format.Extension);
+    std::string patterns;
+    for (std::size_t start = 0;;) {
+        const auto bar = extension.find('|', start);
+        if (!patterns.empty()) patterns += ';';
+        patterns += "*.";
+        patterns += extension.substr(start, bar - start);
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
     }
+    return vk::Format("%s (%s)", format.Description, patterns);
+}
+
+std::vector<TExportFilterName> GetExportFilterNames() {
+    std::vector<TExportFilterName> names;
+    for (auto i = std::size(kFormats); i-- > 0;)
+        if (*kFormats[i].Extension != '\0') names.push_back({ExportFilterName(kFormats[i]), &kFormats[i]});
     return names;
 }
-
-void RegisterStandardExportFilters(TFileFiltersList& list) {
-    list.Register(ClassOf<TASCIIExportFilter>());
-    list.Register(ClassOf<TASCIIFixExportFilter>());
-    list.Register(ClassOf<TCSVExportFilter>());
-    list.Register(ClassOf<TdBaseExportFilter>());
-    list.Register(ExcelExportFilterClass());
-    list.Register(Excel97ExportFilterClass());
-    list.Register(ClassOf<TXMLExportFilter>());
-}
-
-TFileFiltersList& ExportFilters() {
-    static TFileFiltersList list = [] {
-        TFileFiltersList standard;
-        RegisterStandardExportFilters(standard);
-        return standard;
-    }();
-    return list;
-}
-
-const TExportFilterClass* FindExportFilterClass(int formatID) {
-    return ExportFilters().FindExportFilterClass(formatID);
-}
-
-std::vector<TExportFilterName> GetExportFilterNames() { return ExportFilters().GetExportFilterNames(); }
 
 }  // namespace vk

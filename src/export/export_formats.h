@@ -1,63 +1,60 @@
 #pragma once
-// The export format registry: one entry per format, found by its numeric format id.
-// Format ids: 1 delimited text, 2 fixed-width text, 3 CSV, 4 dBase, 5 Excel 5.0, 6 Excel 97,
-// 9 XML (7 and 8 are not used).
+// The export formats: one plain descriptor per format in one constant table, found by its
+// numeric format id. Callers look a format up once (the converter, the export run, the command
+// line, the settings dialog) and pass the descriptor on; every filter knows its own descriptor.
+//
+// Adding a format: one row in the table (export_formats.cpp) and its writer.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "export/export_filter.h"
-
 namespace vk {
 
-// One registry entry, owned by the registry.
-struct TFileFilterFormat {
-    const TExportFilterClass* FilterClass = nullptr;
-    std::string Extension;  // without dot, lower case; several separated by "|"
-    int FormatID = 0;
-    std::string Description;
-    int DescriptionResID = 0;  // no resource texts here: always 0
-    int MaxRecords = -1;       // -1 = no limit
-    double Version = 1.0;
-    bool VariableWidth = false;
+class TExportFilter;
+
+// The format ids of the system's formats (7 and 8 are not used).
+inline constexpr int kDelimitedFormatID = 1;
+inline constexpr int kFixedWidthFormatID = 2;
+inline constexpr int kCsvFormatID = 3;
+inline constexpr int kDBaseFormatID = 4;
+inline constexpr int kExcel5FormatID = 5;
+inline constexpr int kExcel97FormatID = 6;
+inline constexpr int kXmlFormatID = 9;
+
+struct TExportFormat {
+    int FormatID;
+    const char* Description;  // the display name
+    const char* Extension;    // without dot, lower case; several separated by "|"
+    int MaxRecords;           // -1 = no limit
+    bool VariableWidth;       // no fixed field widths
+    bool HasOptions;          // an option dialog worth offering (Configure)
+    bool CanChangeFieldType;  // the user may choose a data type per field
+    // Field name rules of the settings dialog.
+    int MaxFieldNameLength;           // 0 = no limit
+    const char* ValidFieldNameChars;  // empty = all
+    std::string (*DefaultFieldName)(const std::string& name);
+    bool (*ValidateFieldName)(const std::string& name, std::string& message, std::string& suggestion);
+    bool OffersFieldPreselection;
+    // A new filter for the destination file; prepares only, touches no file.
+    std::unique_ptr<TExportFilter> (*Create)(const std::string& fileName);
 };
 
-// A display text of the file dialogs with its registry entry.
+// Every format, in format table order.
+std::span<const TExportFormat> ExportFormats();
+// The format with that id, or nullptr.
+const TExportFormat* FindExportFormat(int formatID);
+// The same for a format that must exist (the writers' own rows): raises EExportFilterError.
+const TExportFormat& ExportFormatOf(int formatID);
+
+// A display text of the file dialogs with its format.
 struct TExportFilterName {
     std::string Text;  // "Textdatei (Trennzeichen) (*.txt)"
-    const TFileFilterFormat* Format = nullptr;
+    const TExportFormat* Format = nullptr;
 };
-
-class TFileFiltersList {
-public:
-    // Appends an entry read from the class: the extension without blanks, "." and "/" around
-    // it, in lower case.
-    void Register(const TExportFilterClass& filterClass);
-    // Removes every entry whose class is filterClass or derives from it.
-    void Unregister(const TExportFilterClass& filterClass);
-    // The last registered class with that format id, or nullptr.
-    const TExportFilterClass* FindExportFilterClass(int formatID) const;
-    // Display texts of all formats, the last registered first.
-    std::vector<TExportFilterName> GetExportFilterNames() const;
-
-    int Count() const { return static_cast<int>(items_.size()); }
-    const TFileFilterFormat& Items(int index) const { return *items_.at(index); }
-
-private:
-    std::vector<std::unique_ptr<TFileFilterFormat>> items_;
-};
-
-// The program-wide registry, holding the seven formats of the system from its first use on.
-TFileFiltersList& ExportFilters();
-// Registers the seven formats, in format table order.
-void RegisterStandardExportFilters(TFileFiltersList& list);
-
-const TExportFilterClass* FindExportFilterClass(int formatID);
+// "Description (*.ext)", or with several extensions "Description (*.a;*.b)".
+std::string ExportFilterName(const TExportFormat& format);
+// Display texts of all formats, the last table row first.
 std::vector<TExportFilterName> GetExportFilterNames();
-
-// The class objects of the two Excel formats (5 = Excel 5.0, 6 = Excel 97); defined where the
-// Excel filters are built.
-const TExportFilterClass& ExcelExportFilterClass();
-const TExportFilterClass& Excel97ExportFilterClass();
 
 }  // namespace vk

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 #include "export/option_text.h"
 
@@ -48,14 +49,8 @@ char32_t FirstChar(const std::string& text) {
 }  // namespace
 
 TXMLExportFilter::TXMLExportFilter(const std::string& fileName)
-    : TExportFilter(fileName), writer_(std::make_unique<TXMLWriter>(fileName)) {
+    : TExportFilter(fileName, ExportFormatOf(kXmlFormatID)), writer_(std::make_unique<TXMLWriter>(fileName)) {
     TXMLExportFilter::SetDefaults();
-}
-
-std::string TXMLExportFilter::Description() { return export_texts::kDescXml; }
-
-std::string TXMLExportFilter::ValidFieldNameChars() {
-    return "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_1234567890-.";
 }
 
 std::string TXMLExportFilter::DefaultFieldName(const std::string& name) {
@@ -101,7 +96,7 @@ bool TXMLExportFilter::ValidateFieldName(const std::string& name, std::string& m
         suggestion = name;
         return true;
     }
-    message = Format(export_texts::kXmlInvalidName, name) + message;
+    message = vk::Format(export_texts::kXmlInvalidName, name) + message;
     suggestion = DefaultFieldName(name);
     return false;
 }

@@ -12,17 +12,11 @@ namespace vk {
 
 class TXMLExportFilter : public TExportFilter {
 public:
-    using Inherited = TExportFilter;
+    static constexpr const char* kValidFieldNameChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_1234567890-.";
 
     explicit TXMLExportFilter(const std::string& fileName);
 
-    const TExportFilterClass& Class() const override { return ClassOf<TXMLExportFilter>(); }
-    static std::string Description();
-    static std::string Extension() { return "xml"; }
-    static int FormatID() { return 9; }
-    static bool VariableWidth() { return true; }
-    static bool HasOptions() { return true; }
-    static std::string ValidFieldNameChars();
     // A usable XML element name: umlauts transliterated, other characters "_".
     static std::string DefaultFieldName(const std::string& name);
     static bool ValidateFieldName(const std::string& name, std::string& message,

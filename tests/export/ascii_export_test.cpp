@@ -84,7 +84,7 @@ TEST_F(FilterTest, CsvWritesLikeTheDelimitedDefaults) {
     TCSVExportFilter csv(Path("c.csv"));
     TASCIIExportFilter delimited(Path("c.txt"));
     EXPECT_EQ(Export(csv, kTwoColumns, kRows), Export(delimited, kTwoColumns, kRows));
-    EXPECT_EQ(csv.Class().FormatID(), 3);
+    EXPECT_EQ(csv.Format().FormatID, 3);
     EXPECT_EQ(csv.GetOptions(), delimited.GetOptions());
 }
 
@@ -115,9 +115,7 @@ TEST_F(FilterTest, ExistingFileIsEmptiedAndErrorLeavesTheLinesWritten) {
 // The delimited writer can limit lengths for a format that wants it (none of the system does).
 class TLimitedFilter : public TASCIIExportFilter {
 public:
-    using Inherited = TASCIIExportFilter;
     using TASCIIExportFilter::TASCIIExportFilter;
-    const TExportFilterClass& Class() const override { return ClassOf<TLimitedFilter>(); }
     int MaxFieldLength(int) const override { return 4; }
     bool LimitLengths() const override { return true; }
 };
@@ -164,6 +162,16 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
                          {{"Abcdefg", "\u20ac"}, {"\u00c4pfelbaum", "12"}, {"A\r\nB", "3"}}),
                   c.expected);
     }
+}
+
+// The ragged last field is neither padded nor cut, but its line breaks are prepared like every
+// other value's: a break inside it would split the record.
+TEST_F(FilterTest, FixedWidthRaggedLastFieldKeepsTheRecordOnOneLine) {
+    TASCIIFixExportFilter filter(Path("ragged.prn"));
+    filter.SetOptions("0|\r\n|0|1|0");
+    EXPECT_EQ(Export(filter, {{"A", dtAlphanumeric, 2}, {"B", dtAlphanumeric, 3}},
+                     {{"x", "a\r\nb\rc\nd\n\re\xC2\x8D\xC2\x8F" "f"}, {"y", "Lang und breit"}}),
+              "x a\xA6" "b\xA6" "c\xA6" "d\xA6" "e\xA6" "f\r\ny Lang und breit\r\n");
 }
 
 TEST_F(FilterTest, FixedWidthDescriptionFile) {

@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "common/date_time.h"
+#include "common/format.h"
 #include "fields/data_field_def.h"
 #include "export/dbase_export_filter.h"
+#include "export/dbase_number.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -66,12 +68,71 @@ TEST_F(FilterTest, DBaseFileBytes) {
     // umlaut in code page 850 (0x81), the euro sign which 850 lacks as "?"
     expected += " M\x81ller ?  007   1234.50 1234.56T2010122413:05:0924.12.2010 13:05:09";
     expected += std::string(static_cast<std::size_t>(recordLength), ' ');
-    expected += " Zeile1\r\n 1234     -5.00   12.50F2011020112:30:0024.12.2010         ";
+    expected += " Zeile1\r\n 1234     -5.00  -12.50F2011020112:30:0024.12.2010         ";
     expected += std::string(14, ' ') + "9999999.99" + "99999.99" + std::string(36, ' ');
     expected += std::string(9, ' ') + "-9999" + "-999999.99" + std::string(8 + 36, ' ');
     expected += std::string(9, ' ') + "99999" + std::string(10 + 8 + 36, ' ');
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(filter.FieldDefs()[1].Name(), "STRASSE1");
+}
+
+// The bytes of one number column: each value exported alone in a column of its own.
+struct NumberCase {
+    int dataType, size, decimals;
+    const char* value;
+    const char* expected;
+};
+
+class DBaseNumberTest : public FilterTest {
+protected:
+    void ExpectNumberColumns(const std::vector<NumberCase>& cases) {
+        int n = 0;
+        for (const NumberCase& c : cases) {
+            SCOPED_TRACE(Format("%s in %d(%d,%d)", c.value, c.dataType, c.size, c.decimals));
+            TdBaseExportFilter filter(Path(std::to_string(n++) + ".dbf"));
+            const std::string bytes = Export(filter, {{"N", c.dataType, c.size, c.decimals}}, {{c.value}});
+            EXPECT_EQ(bytes.substr(static_cast<std::size_t>(filter.HeaderLength()) + 1), c.expected);
+        }
+    }
+};
+
+// A negative amount stays negative, wherever its minus sign stands; a currency sign, letters and
+// thousands separators are dropped.
+TEST_F(DBaseNumberTest, CurrencyKeepsItsSign) {
+    ExpectNumberColumns({
+                                   {dtCurrency, 10, 2, "-1.234,56 \u20ac", "  -1234.56"},
+                                   {dtCurrency, 8, 2, "EUR 7,00-", "   -7.00"},
+                                   {dtCurrency, 8, 2, "-0,00 \u20ac", "    0.00"},
+                                   {dtCurrency, 8, 2, "-12345,6", "-9999.99"},  // the smallest that fits
+                                   {dtCurrency, 8, 2, "12,345 \u20ac", "   12.35"},
+                               });
+}
+
+// Wide columns keep every digit of the text (no binary floating point in between); a value too
+// large or too small for its column becomes the nearest one that fits, with the column's decimals.
+TEST_F(DBaseNumberTest, ExactDigitsAndTheNearestValueThatFits) {
+    ExpectNumberColumns({
+        {dtFloat, 20, 0, "12345678901234567890", "12345678901234567890"},
+        {dtFloat, 20, 2, "12345678901234567,894", "12345678901234567.89"},
+        {dtFloat, 19, 0, "-123456789012345678", "-123456789012345678"},
+        {dtCurrency, 20, 4, "1.234.567.890.123,4567 \u20ac", "  1234567890123.4567"},
+        {dtFloat, 20, 2, "0,125", "                0.13"},  // half away from zero
+        {dtFloat, 20, 2, "-0,004", "                0.00"},  // no minus before a zero
+        {dtFloat, 10, 2, "1,5E3", "   1500.00"},
+        {dtFloat, 20, 2, "1e300", "99999999999999999.99"},
+        {dtFloat, 20, 2, "-1e300", "-9999999999999999.99"},
+        {dtFloat, 20, 2, "99999999999999999,995", "99999999999999999.99"},  // rounds up past the top
+        {dtFloat, 10, 2, "1e400", "9999999.99"},  // beyond any double
+        {dtFloat, 10, 2, "1e-400", "      0.00"},
+        {dtFloat, 3, 0, "-1234", "-99"},
+        {dtFloat, 4, 2, "-0,5", "-.50"},  // "-0.50" would not fit
+    });
+    try {
+        FormatDBaseNumber("1,2,3", false, 10, 2);
+        FAIL() << "1,2,3 read as a number";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'1,2,3' ist kein g\u00fcltiger Gleitkommawert");
+    }
 }
 
 TEST(DBaseFieldNames, UpperCaseSpeltOutCutAndNumbered) {

@@ -24,43 +24,39 @@ using test::Rows;
 
 struct Version {
     const char* name;
-    const TExportFilterClass& (*cls)();
     int formatId, maxRecords, fileVersion, firstOwnFormat;
     const char* description;
     const char* currencyFormat;
 };
 const Version kVersions[] = {
-    {"excel5", &ExcelExportFilterClass, 5, 16383, 5, 16, "MS Excel 5.0-Arbeitsmappe", "#0.00 €"},
-    {"excel97", &Excel97ExportFilterClass, 6, 65535, 6, 21, "MS Excel 97-Arbeitsmappe",
+    {"excel5", 5, 16383, 5, 16, "MS Excel 5.0-Arbeitsmappe", "#0.00 €"},
+    {"excel97", 6, 65535, 6, 21, "MS Excel 97-Arbeitsmappe",
      "#,##0.00 €;-#,##0.00 €"},
 };
 
 std::unique_ptr<TExcelExportFilter> CreateFilter(const Version& v, const std::string& path) {
-    std::unique_ptr<TExportFilter> filter = v.cls().Create(path);
+    std::unique_ptr<TExportFilter> filter = ExportFormatOf(v.formatId).Create(path);
     return std::unique_ptr<TExcelExportFilter>(dynamic_cast<TExcelExportFilter*>(filter.release()));
 }
 
 class ExcelExportTest : public test::FilterTest {};
 
-TEST_F(ExcelExportTest, ClassesAnswerAsRegisteredFormats) {
-    EXPECT_EQ(&ExcelExportFilterClass(), &ClassOf<TExcelExportFilter>());
-    EXPECT_EQ(&Excel97ExportFilterClass(), &ClassOf<TExcel97ExportFilter>());
-    EXPECT_TRUE(ClassOf<TExcel97ExportFilter>().InheritsFrom(ClassOf<TExcelExportFilter>()));
+TEST_F(ExcelExportTest, FiltersAnswerAsTheirFormats) {
     for (const Version& v : kVersions) {
         SCOPED_TRACE(v.name);
-        const TExportFilterClass* cls = FindExportFilterClass(v.formatId);
-        ASSERT_EQ(cls, &v.cls());
-        EXPECT_EQ(cls->Description(), v.description);
-        EXPECT_EQ(cls->Extension(), "xls");
-        EXPECT_EQ(cls->MaxRecords(), v.maxRecords);
-        EXPECT_TRUE(cls->VariableWidth());
-        EXPECT_FALSE(cls->HasOptions());
-        EXPECT_TRUE(cls->CanChangeFieldType());
-        EXPECT_EQ(cls->MaxFieldNameLength(), 0);
+        const TExportFormat* format = FindExportFormat(v.formatId);
+        ASSERT_NE(format, nullptr);
+        EXPECT_STREQ(format->Description, v.description);
+        EXPECT_STREQ(format->Extension, "xls");
+        EXPECT_EQ(format->MaxRecords, v.maxRecords);
+        EXPECT_TRUE(format->VariableWidth);
+        EXPECT_FALSE(format->HasOptions);
+        EXPECT_TRUE(format->CanChangeFieldType);
+        EXPECT_EQ(format->MaxFieldNameLength, 0);
 
         auto filter = CreateFilter(v, Path("mappe.xls"));
         ASSERT_NE(filter, nullptr);
-        EXPECT_EQ(&filter->Class(), cls);
+        EXPECT_EQ(&filter->Format(), format);
         EXPECT_EQ(filter->FileVersion(), v.fileVersion);
         EXPECT_EQ(filter->FirstOwnFormat(), v.firstOwnFormat);
         EXPECT_EQ(filter->Book().Version(), v.fileVersion);
@@ -293,6 +289,30 @@ TEST_F(ExcelExportTest, UnreadableValuesFollowTheFieldErrorHandler) {
         EXPECT_EQ(sheet.Cell(2, 2)->Format(), v.firstOwnFormat + TExcelExportFilter::foCurrency);
         filter->Close();
         EXPECT_TRUE(std::filesystem::exists(path));
+    }
+}
+
+// Every line break of a text value, whichever pair and however encoded, is one LF in the cell.
+TEST_F(ExcelExportTest, EveryLineBreakIsOneLineFeed) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a\r\nb", "a\nb"}, {"a\n\rb", "a\nb"},       {"a\rb\nc", "a\nb\nc"},
+        {"a\n\n\rb", "a\n\nb"}, {"a\r\n\rb", "a\n\nb"}, {"a\xC2\x8D\xC2\x8F\rb", "a\nb"},
+    };
+    for (const Version& v : kVersions) {
+        SCOPED_TRACE(v.name);
+        auto filter = CreateFilter(v, Path(std::string(v.name) + ".xls"));
+        SetColumns(*filter, {{"Text", dtAlphanumeric}, {"Info", dtInfo}});
+        filter->Open();
+        for (const auto& c : cases) AppendRow(*filter, {c.first, c.first});
+        const TExcelWorksheet& sheet = filter->Book().Sheet(0);
+        for (int row = 1; row <= static_cast<int>(cases.size()); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                ASSERT_NE(sheet.Cell(column, row), nullptr);
+                EXPECT_EQ(filter->Book().String(sheet.Cell(column, row)->TextIndex()),
+                          cases[static_cast<std::size_t>(row - 1)].second)
+                    << row << " " << column;
+            }
+        }
     }
 }
 

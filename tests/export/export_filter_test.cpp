@@ -3,6 +3,7 @@
 #include "fields/data_field_def.h"
 #include "export/ascii_export_filter.h"
 #include "export/dbase_export_filter.h"
+#include "export/excel_export_filter.h"
 #include "export/export_formats.h"
 #include "export/xml_export_filter.h"
 #include "filter_test_util.h"
@@ -13,25 +14,7 @@ namespace {
 using test::Column;
 using test::FilterTest;
 
-// A format whose class answers an extension with dot, upper case and slash, and hides format 1.
-class TOddExtensionFilter : public TCSVExportFilter {
-public:
-    using Inherited = TCSVExportFilter;
-    using TCSVExportFilter::TCSVExportFilter;
-    const TExportFilterClass& Class() const override { return ClassOf<TOddExtensionFilter>(); }
-    static std::string Extension() { return " .TXT/ "; }
-    static int FormatID() { return 1; }
-};
-
-class TTwoExtensionsFilter : public TXMLExportFilter {
-public:
-    using Inherited = TXMLExportFilter;
-    using TXMLExportFilter::TXMLExportFilter;
-    const TExportFilterClass& Class() const override { return ClassOf<TTwoExtensionsFilter>(); }
-    static std::string Extension() { return "xml|XSD"; }
-};
-
-TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
+TEST(ExportFormatTable, HoldsTheSevenFormatsWithTheirProperties) {
     struct Expected {
         int id;
         const char* description;
@@ -48,20 +31,19 @@ TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
         {6, "MS Excel 97-Arbeitsmappe", "xls", 65535, true},
         {9, "XML-Datei", "xml", -1, true},
     };
-    ASSERT_EQ(ExportFilters().Count(), 7);
+    ASSERT_EQ(ExportFormats().size(), 7u);
     for (int i = 0; i < 7; ++i) {
-        const TFileFilterFormat& entry = ExportFilters().Items(i);
+        const TExportFormat& entry = ExportFormats()[static_cast<std::size_t>(i)];
         SCOPED_TRACE(formats[i].id);
         EXPECT_EQ(entry.FormatID, formats[i].id);
-        EXPECT_EQ(entry.Description, formats[i].description);
-        EXPECT_EQ(entry.Extension, formats[i].extension);
+        EXPECT_STREQ(entry.Description, formats[i].description);
+        EXPECT_STREQ(entry.Extension, formats[i].extension);
         EXPECT_EQ(entry.MaxRecords, formats[i].maxRecords);
         EXPECT_EQ(entry.VariableWidth, formats[i].variableWidth);
-        EXPECT_EQ(entry.DescriptionResID, 0);
-        ASSERT_EQ(FindExportFilterClass(formats[i].id), entry.FilterClass);
+        ASSERT_EQ(FindExportFormat(formats[i].id), &entry);
     }
-    EXPECT_EQ(FindExportFilterClass(7), nullptr);
-    EXPECT_EQ(FindExportFilterClass(8), nullptr);
+    for (const int unused : {0, 7, 8, 10, -1}) EXPECT_EQ(FindExportFormat(unused), nullptr) << unused;
+    EXPECT_THROW(ExportFormatOf(7), EExportFilterError);
 
     const auto names = GetExportFilterNames();
     ASSERT_EQ(names.size(), 7u);
@@ -70,44 +52,68 @@ TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
     EXPECT_EQ(names.back().Format->FormatID, 1);
 }
 
-TEST(ExportFormatRegistry, ClassLevelRulesDifferPerFormat) {
-    const TExportFilterClass& fixed = *FindExportFilterClass(2);
-    const TExportFilterClass& dbase = *FindExportFilterClass(4);
-    const TExportFilterClass& xml = *FindExportFilterClass(9);
-    EXPECT_TRUE(FindExportFilterClass(1)->HasOptions());
-    EXPECT_FALSE(FindExportFilterClass(3)->HasOptions());
-    EXPECT_TRUE(fixed.HasOptions());
-    EXPECT_FALSE(dbase.HasOptions());
-    EXPECT_TRUE(xml.HasOptions());
-    EXPECT_TRUE(dbase.CanChangeFieldType());
-    EXPECT_TRUE(FindExportFilterClass(5)->CanChangeFieldType());
-    EXPECT_FALSE(xml.CanChangeFieldType());
-    EXPECT_EQ(fixed.MaxFieldNameLength(), 999);
-    EXPECT_EQ(dbase.MaxFieldNameLength(), 10);
-    EXPECT_EQ(xml.MaxFieldNameLength(), 0);
-    EXPECT_EQ(dbase.ValidFieldNameChars(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890");
-    EXPECT_EQ(FindExportFilterClass(1)->ValidFieldNameChars(), "");
-    EXPECT_FALSE(xml.OffersFieldPreselection());
-    EXPECT_EQ(xml.Version(), 1.0);
-    EXPECT_TRUE(FindExportFilterClass(3)->InheritsFrom(ClassOf<TASCIIExportFilter>()));
-    EXPECT_FALSE(dbase.InheritsFrom(ClassOf<TASCIIExportFilter>()));
+// Each row creates its own writer, which knows its row; the writer's constructor alone (as the
+// tests use it) finds the same row.
+TEST(ExportFormatTable, EveryFormatCreatesItsWriter) {
+    const auto isA = [](int id, auto* writer) {
+        const std::unique_ptr<TExportFilter> filter = ExportFormatOf(id).Create("dummy");
+        EXPECT_EQ(&filter->Format(), FindExportFormat(id)) << id;
+        EXPECT_EQ(filter->FileName(), "dummy");
+        return dynamic_cast<decltype(writer)>(filter.get()) != nullptr;
+    };
+    EXPECT_TRUE(isA(1, static_cast<TASCIIExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(2, static_cast<TASCIIFixExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(3, static_cast<TCSVExportFilter*>(nullptr)));
+    EXPECT_FALSE(isA(1, static_cast<TCSVExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(4, static_cast<TdBaseExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(5, static_cast<TExcelExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(6, static_cast<TExcel97ExportFilter*>(nullptr)));
+    EXPECT_FALSE(isA(5, static_cast<TExcel97ExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(9, static_cast<TXMLExportFilter*>(nullptr)));
+    EXPECT_EQ(TCSVExportFilter("x.csv").Format().FormatID, 3);
+    EXPECT_EQ(TASCIIFixExportFilter("x.prn").Format().FormatID, 2);
+    EXPECT_EQ(TExcel97ExportFilter("x.xls").Format().FormatID, 6);
+    EXPECT_EQ(TXMLExportFilter("x.xml").Format().FormatID, 9);
 }
 
-TEST(ExportFormatRegistry, RegisterNormalizesHidesAndUnregistersDescendants) {
-    TFileFiltersList list;
-    RegisterStandardExportFilters(list);
-    list.Register(ClassOf<TOddExtensionFilter>());
-    list.Register(ClassOf<TTwoExtensionsFilter>());
-    EXPECT_EQ(list.Items(7).Extension, "txt");
-    EXPECT_EQ(list.FindExportFilterClass(1), &ClassOf<TOddExtensionFilter>());  // the later one wins
-    EXPECT_EQ(list.GetExportFilterNames().front().Text, "XML-Datei (*.xml;*.xsd)");
+TEST(ExportFormatTable, FieldRulesDifferPerFormat) {
+    const TExportFormat& fixed = ExportFormatOf(2);
+    const TExportFormat& dbase = ExportFormatOf(4);
+    const TExportFormat& xml = ExportFormatOf(9);
+    EXPECT_TRUE(ExportFormatOf(1).HasOptions);
+    EXPECT_FALSE(ExportFormatOf(3).HasOptions);
+    EXPECT_TRUE(fixed.HasOptions);
+    EXPECT_FALSE(dbase.HasOptions);
+    EXPECT_TRUE(xml.HasOptions);
+    EXPECT_TRUE(dbase.CanChangeFieldType);
+    EXPECT_TRUE(ExportFormatOf(5).CanChangeFieldType);
+    EXPECT_FALSE(xml.CanChangeFieldType);
+    EXPECT_EQ(fixed.MaxFieldNameLength, 999);
+    EXPECT_EQ(dbase.MaxFieldNameLength, 10);
+    EXPECT_EQ(xml.MaxFieldNameLength, 0);
+    EXPECT_STREQ(dbase.ValidFieldNameChars, "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890");
+    EXPECT_STREQ(xml.ValidFieldNameChars, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_1234567890-.");
+    EXPECT_STREQ(ExportFormatOf(1).ValidFieldNameChars, "");
+    for (const TExportFormat& format : ExportFormats()) EXPECT_FALSE(format.OffersFieldPreselection);
 
-    list.Unregister(ClassOf<TASCIIExportFilter>());  // delimited, fixed, CSV and the CSV descendant
-    ASSERT_EQ(list.Count(), 5);
-    EXPECT_EQ(list.FindExportFilterClass(1), nullptr);
-    EXPECT_EQ(list.FindExportFilterClass(2), nullptr);
-    EXPECT_EQ(list.FindExportFilterClass(4), &ClassOf<TdBaseExportFilter>());
-    EXPECT_EQ(list.FindExportFilterClass(9), &ClassOf<TTwoExtensionsFilter>());
+    // The common name rules, and XML's own: an element name.
+    std::string message, suggestion;
+    EXPECT_EQ(dbase.DefaultFieldName("  "), "Feld");
+    EXPECT_FALSE(dbase.ValidateFieldName("  ", message, suggestion));
+    EXPECT_EQ(message, "Der Feldbezeichner darf nicht leer sein.");
+    EXPECT_EQ(suggestion, "Feld");
+    EXPECT_TRUE(ExportFormatOf(1).ValidateFieldName("a b", message, suggestion));
+    EXPECT_FALSE(xml.ValidateFieldName("a b", message, suggestion));
+    EXPECT_EQ(suggestion, xml.DefaultFieldName("a b"));
+    EXPECT_EQ(suggestion, "a_b");
+}
+
+// Several extensions of one format are listed as patterns joined by ";".
+TEST(ExportFormatTable, DisplayNamesListEveryExtension) {
+    TExportFormat twoExtensions = ExportFormatOf(9);
+    twoExtensions.Extension = "xml|xsd";
+    EXPECT_EQ(ExportFilterName(twoExtensions), "XML-Datei (*.xml;*.xsd)");
+    EXPECT_EQ(ExportFilterName(ExportFormatOf(2)), "Formatierter Text (Leerzeichen getrennt) (*.prn)");
 }
 
 TEST(ExportFilterFramework, AdjustFieldDefsLimitsAndDefaultsSizesAndDecimals) {
