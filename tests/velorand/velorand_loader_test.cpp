@@ -189,6 +189,28 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
     Loader().CloseFiles();
 }
 
+// The export's planned reads (read ahead on a second thread) of a file cut after counting:
+// the records still there read as before, the cut ones read as empty without error, exactly as
+// reads without a plan.
+TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 40; ++i) records.push_back(Record(i));
+    const std::string path = Write("a.txt", TxtFile(records));
+    AddSource(path);
+    ASSERT_EQ(Loader().CountRecords(), 40);
+    std::filesystem::resize_file(path, kVLTxtRecordSize * 25 + 100);
+    std::vector<int> order;
+    for (int i = 0; i < 40; ++i) order.push_back((i * 17) % 40);
+    Loader().PlanReads(order);
+    for (int n : order) {
+        Loader().ErrorText.clear();
+        Loader().SelectRecord(n);
+        EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
+        EXPECT_EQ(Loader().Datensatz.Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "") << n;
+    }
+    Loader().CloseFiles();
+}
+
 TEST_F(VelorandTest, ReadsInAndOutOfFileOrderAgreeAndCountingRereads) {
     // More than one read-ahead block of records, read forwards, backwards and skipping.
     std::vector<VLRecordValues> records;
