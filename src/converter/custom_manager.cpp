@@ -294,8 +294,16 @@ void TfcCustomManager::SortResults() {
     std::vector<Entry> order;
     order.reserve(Results.size());
     for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({SortPrefixOf(Results[i].SortKey), i});
+    // A large sort tells the progress about its comparisons in groups: a step per comparison
+    // cost a third of the sort. A group is a thousandth of the results at most, so the bar and
+    // the cancel button still answer at once.
+    const int group = static_cast<int>(std::clamp<std::size_t>(Results.size() / 1024, 1, 64));
+    int uncounted = 0;
     std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
-        if (!ProgressStep()) throw EUserAbort(fc_texts::kUserAbort);
+        if (++uncounted == group) {
+            uncounted = 0;
+            if (Progress && !Progress->Step(group)) throw EUserAbort(fc_texts::kUserAbort);
+        }
         if (const int byPrefix = ComparePrefixes(a.prefix, b.prefix)) return byPrefix < 0;
         return CompareTextLocale(Results[a.result].SortKey, Results[b.result].SortKey) < 0;
     });
