@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -254,6 +255,11 @@ void TfcCustomManager::PlanResultReads() {
 
 void TfcCustomManager::FilterRecords(int recordCount) {
     const ScopedReadScope scope(*Loader, TfcReadScope::FiltersAndSort);
+    // Without an active filter every record is a result: a list grown step by step would copy
+    // itself and touch about twice the memory.
+    bool filtered = false;
+    for (int j = 0; j < Filters.Count(); ++j) filtered = filtered || Filters[j].Active;
+    if (!filtered) Results.reserve(static_cast<std::size_t>(std::max(recordCount, 0)));
     for (int i = 0; i < recordCount; ++i) {
         Loader->SelectRecord(i);
         if (!Loader->Succeeded()) {
@@ -307,10 +313,24 @@ void TfcCustomManager::SortResults() {
         if (const int byPrefix = ComparePrefixes(a.prefix, b.prefix)) return byPrefix < 0;
         return CompareTextLocale(Results[a.result].SortKey, Results[b.result].SortKey) < 0;
     });
-    TfcResultList sorted;
-    sorted.reserve(Results.size());
-    for (const Entry& entry : order) sorted.push_back(std::move(Results[entry.result]));
-    Results = std::move(sorted);
+    // The results are put into their order in place, cycle by cycle, rather than moved into a
+    // second list: that list would be as large as the first and all of it new memory.
+    constexpr std::size_t kPlaced = SIZE_MAX;
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].result == kPlaced) continue;
+        TfcResultListItem first = std::move(Results[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to].result;
+            order[to].result = kPlaced;
+            if (from == start) {
+                Results[to] = std::move(first);
+                break;
+            }
+            Results[to] = std::move(Results[from]);
+            to = from;
+        }
+    }
     if (Progress) Progress->SetPosition(Progress->Maximum());
 }
 
