@@ -1,6 +1,7 @@
 // The Velorand loader: format checks, record counts and positions, record reads and their
 // failures, filter values and sort keys.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -310,6 +311,11 @@ TEST_F(VelorandTest, PaddedNumbersFollowTheNumberFormat) {
         EXPECT_EQ(VLZeroPadded(v, 2), FormatFloat("00", static_cast<double>(v))) << v;
         EXPECT_EQ(VLZeroPadded(v, 10), FormatFloat("0000000000", static_cast<double>(v))) << v;
     }
+    // Beyond what a double holds exactly, and widths at and past the longest number.
+    EXPECT_EQ(VLZeroPadded(INT64_MIN, 20), "-09223372036854775808");
+    EXPECT_EQ(VLZeroPadded(INT64_MAX, 25), "0000009223372036854775807");
+    EXPECT_EQ(VLZeroPadded(-7, 21), "-000000000000000000007");
+    EXPECT_EQ(VLZeroPadded(7, 0), "7");
 }
 
 TEST_F(VelorandTest, SortKeyPartsHaveFixedWidths) {
