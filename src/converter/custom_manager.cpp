@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -311,6 +312,11 @@ void TfcCustomManager::PlanResultReads() {
 
 void TfcCustomManager::FilterRecords(int recordCount) {
     const ScopedReadScope scope(*Loader, TfcReadScope::FiltersAndSort);
+    // Without an active filter every record is a result: a list grown step by step would copy
+    // itself and touch about twice the memory.
+    bool filtered = false;
+    for (int j = 0; j < Filters.Count(); ++j) filtered = filtered || Filters[j].Active;
+    if (!filtered) Results.reserve(static_cast<std::size_t>(std::max(recordCount, 0)));
     for (int i = 0; i < recordCount; ++i) {
         Loader->SelectRecord(i);
         if (!Loader->Succeeded()) {
@@ -351,15 +357,37 @@ void TfcCustomManager::SortResults() {
     std::vector<Entry> order;
     order.reserve(Results.size());
     for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({SortPrefixOf(Results[i].SortKey), i});
+    // A large sort tells the progress about its comparisons in groups: a step per comparison
+    // cost a third of the sort. A group is a thousandth of the results at most, so the bar and
+    // the cancel button still answer at once.
+    const int group = static_cast<int>(std::clamp<std::size_t>(Results.size() / 1024, 1, 64));
+    int uncounted = 0;
     std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
-        if (!ProgressStep()) throw EUserAbort(fc_texts::kUserAbort);
+        if (++uncounted == group) {
+            uncounted = 0;
+            if (Progress && !Progress->Step(group)) throw EUserAbort(fc_texts::kUserAbort);
+        }
         if (const int byPrefix = ComparePrefixes(a.prefix, b.prefix)) return byPrefix < 0;
         return CompareTextLocale(Results[a.result].SortKey, Results[b.result].SortKey) < 0;
     });
-    TfcResultList sorted;
-    sorted.reserve(Results.size());
-    for (const Entry& entry : order) sorted.push_back(std::move(Results[entry.result]));
-    Results = std::move(sorted);
+    // The results are put into their order in place, cycle by cycle, rather than moved into a
+    // second list: that list would be as large as the first and all of it new memory.
+    constexpr std::size_t kPlaced = SIZE_MAX;
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].result == kPlaced) continue;
+        TfcResultListItem first = std::move(Results[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to].result;
+            order[to].result = kPlaced;
+            if (from == start) {
+                Results[to] = std::move(first);
+                break;
+            }
+            Results[to] = std::move(Results[from]);
+            to = from;
+        }
+    }
     if (Progress) Progress->SetPosition(Progress->Maximum());
 }
 

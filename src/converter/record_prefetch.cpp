@@ -1,6 +1,122 @@
 #include "converter/record_prefetch.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#ifdef VK_HAVE_LIBURING
+#include <liburing.h>
+#endif
+
 namespace vk {
+
+namespace {
+
+// Reads batches of records: all of a batch submitted to the kernel at once through io_uring, or,
+// where io_uring cannot be had (old kernel, containers whose seccomp filter refuses it), one pread
+// per record. A read that does not come back whole is repeated with pread, which tells a file
+// that became shorter from an interrupted read, so both ways deliver the same bytes.
+class TBatchReader {
+public:
+    explicit TBatchReader(bool allowIoUring, unsigned entries) {
+#ifdef VK_HAVE_LIBURING
+        if (!allowIoUring) return;
+        // Only this thread submits, and it collects the results right away.
+        io_uring_params params{};
+        params.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN;
+        ready_ = io_uring_queue_init_params(entries, &ring_, &params) == 0 ||
+                 io_uring_queue_init(entries, &ring_, 0) == 0;
+#else
+        (void)allowIoUring;
+        (void)entries;
+#endif
+    }
+    ~TBatchReader() {
+#ifdef VK_HAVE_LIBURING
+        if (ready_) io_uring_queue_exit(&ring_);
+#endif
+    }
+    TBatchReader(const TBatchReader&) = delete;
+    TBatchReader& operator=(const TBatchReader&) = delete;
+
+    bool UsesIoUring() const { return ready_; }
+
+    // Fills `buffers[i]` (sized to the request's length) with request i's bytes; `complete[i]`
+    // tells whether all of them arrived.
+    void Read(const std::vector<std::unique_ptr<TfcReadStream>>& streams, const TRecordPrefetch::Request* requests,
+              std::size_t count, std::vector<std::string>& buffers, std::vector<char>& complete) {
+        for (std::size_t i = 0; i < count; ++i) {
+            buffers[i].resize(requests[i].Length);
+            complete[i] = false;
+        }
+        std::vector<char> pending(count, 1);
+        if (ready_) Submit(streams, requests, count, buffers, complete, pending);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!pending[i]) continue;
+            const TfcReadStream* stream = streams[static_cast<std::size_t>(requests[i].File)].get();
+            const std::size_t n = stream ? stream->ReadAt(requests[i].Offset, buffers[i].data(), requests[i].Length) : 0;
+            complete[i] = n == requests[i].Length;
+        }
+    }
+
+private:
+    void Submit(const std::vector<std::unique_ptr<TfcReadStream>>& streams, const TRecordPrefetch::Request* requests,
+                std::size_t count, std::vector<std::string>& buffers, std::vector<char>& complete,
+                std::vector<char>& pending) {
+#ifdef VK_HAVE_LIBURING
+        unsigned submitted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TfcReadStream* stream = streams[static_cast<std::size_t>(requests[i].File)].get();
+            if (!stream || requests[i].Offset < 0 || requests[i].Length == 0) continue;
+            io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+            if (!sqe) break;
+            io_uring_prep_read(sqe, stream->Descriptor(), buffers[i].data(), requests[i].Length,
+                               static_cast<__u64>(requests[i].Offset));
+            io_uring_sqe_set_data64(sqe, i);
+            ++submitted;
+        }
+        if (submitted == 0) return;
+        unsigned sent = 0;
+        while (sent < submitted) {
+            const int n = sent == 0 ? io_uring_submit_and_wait(&ring_, submitted) : io_uring_submit(&ring_);
+            if (n == -EINTR) continue;
+            if (n <= 0) break;
+            sent += static_cast<unsigned>(n);
+        }
+        // Every read handed over is waited for: its buffer belongs to the kernel until then.
+        bool broken = sent < submitted;
+        for (unsigned seen = 0; seen < sent; ++seen) {
+            io_uring_cqe* cqe = nullptr;
+            int waited = io_uring_wait_cqe(&ring_, &cqe);
+            while (waited == -EINTR) waited = io_uring_wait_cqe(&ring_, &cqe);
+            if (waited < 0) {
+                broken = true;
+                break;
+            }
+            const std::size_t i = static_cast<std::size_t>(io_uring_cqe_get_data64(cqe));
+            if (i < count && cqe->res >= 0 && static_cast<std::uint32_t>(cqe->res) == requests[i].Length) {
+                complete[i] = true;
+                pending[i] = 0;
+            }
+            io_uring_cqe_seen(&ring_, cqe);
+        }
+        if (broken) {
+            // Refused (seccomp, resources): record by record from here on. Tearing the ring down
+            // waits for reads still in flight.
+            io_uring_queue_exit(&ring_);
+            ready_ = false;
+        }
+#else
+        (void)streams, (void)requests, (void)count, (void)buffers, (void)complete, (void)pending;
+#endif
+    }
+
+#ifdef VK_HAVE_LIBURING
+    io_uring ring_{};
+#endif
+    bool ready_ = false;
+};
+
+}  // namespace
 
 void TRecordPrefetch::Start(std::vector<std::string> paths, std::vector<Request> requests) {
     Stop();
@@ -13,6 +129,7 @@ void TRecordPrefetch::Start(std::vector<std::string> paths, std::vector<Request>
     slots_.assign(kSlots, Slot());
     produced_ = consumed_ = 0;
     stopping_ = finished_ = producerWaiting_ = consumerWaiting_ = false;
+    usedIoUring_ = false;
     worker_ = std::thread(&TRecordPrefetch::Run, this);
 }
 
@@ -72,8 +189,11 @@ void TRecordPrefetch::Run() {
 }
 
 void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams) {
-    std::string bytes;
-    for (std::size_t next = 0; next < requests_.size(); ++next) {
+    TBatchReader reader(AllowIoUring, static_cast<unsigned>(kBatch));
+    std::vector<std::string> batch(kBatch);
+    std::vector<char> complete(kBatch);
+    for (std::size_t next = 0; next < requests_.size();) {
+        std::size_t end;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!stopping_ && next - consumed_ >= kSlots) {
@@ -82,22 +202,25 @@ void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>&
                 producerWaiting_ = false;
             }
             if (stopping_) return;
-            bytes.swap(slots_[next % kSlots].Bytes);  // the slot's old buffer is reused
+            end = std::min({requests_.size(), consumed_ + kSlots, next + kBatch});
+            // The slots' old buffers are reused.
+            for (std::size_t i = next; i < end; ++i) batch[i - next].swap(slots_[i % kSlots].Bytes);
         }
-        const Request& request = requests_[next];
-        const TfcReadStream* stream = streams[static_cast<std::size_t>(request.File)].get();
-        bytes.resize(request.Length);
-        const std::size_t n = stream ? stream->ReadAt(request.Offset, bytes.data(), request.Length) : 0;
+        reader.Read(streams, requests_.data() + next, end - next, batch, complete);
+        usedIoUring_ = reader.UsesIoUring();
         bool wake;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            Slot& slot = slots_[next % kSlots];
-            slot.Bytes.swap(bytes);
-            slot.Complete = n == request.Length;
-            produced_ = next + 1;
+            for (std::size_t i = next; i < end; ++i) {
+                Slot& slot = slots_[i % kSlots];
+                slot.Bytes.swap(batch[i - next]);
+                slot.Complete = complete[i - next] != 0;
+            }
+            produced_ = end;
             wake = consumerWaiting_;
         }
         if (wake) changed_.notify_all();
+        next = end;
     }
 }
 

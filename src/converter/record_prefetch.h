@@ -3,6 +3,9 @@
 // them. The export reads its records in sort order, one small read each; done by the other
 // processor, those reads overlap with the formatting and writing on this one. The thread opens
 // the files itself, so that closing or reopening the loader's streams never disturbs it.
+// It hands a batch of reads to the kernel at once through io_uring where the kernel allows it:
+// one system call per batch instead of one per record. Otherwise it reads record by record.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -34,6 +37,11 @@ public:
     void Stop();
     bool Active() const { return worker_.joinable(); }
 
+    // False: read record by record even where io_uring is available (set before Start).
+    bool AllowIoUring = true;
+    // Whether the last plan's reads went through io_uring (known once its first batch was read).
+    bool UsedIoUring() const { return usedIoUring_; }
+
     // When the read of `length` bytes at `offset` of file `path` is the plan's next one and its
     // bytes arrived complete: swaps them into `bytes` and returns true. Any other read ends the
     // plan and returns false; the caller then reads for itself (also when the file had changed
@@ -52,6 +60,9 @@ private:
     // The thread refills in batches: once the ring is full it waits until half is free, and each
     // side wakes the other only when that one waits, so that a record costs no wake-up call.
     static constexpr std::size_t kSlots = 512;
+    // Reads handed over together; a quarter of the half ring that a refill fills, so that the
+    // reader gets its first records soon.
+    static constexpr std::size_t kBatch = 64;
     std::vector<std::string> paths_;
     std::vector<Request> requests_;
     std::vector<Slot> slots_;
@@ -61,6 +72,7 @@ private:
     bool finished_ = false;     // the thread read its last request (or gave up)
     bool producerWaiting_ = false;
     bool consumerWaiting_ = false;
+    std::atomic<bool> usedIoUring_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread worker_;

@@ -61,6 +61,8 @@ public:
     // Reads up to `count` bytes at `offset`; returns the number that arrived (fewer at the end).
     std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t count) const;
     std::string ReadAt(std::int64_t offset, std::size_t count) const;
+    // The open descriptor, for readers that batch their reads; it stays owned by the stream.
+    int Descriptor() const { return fd_; }
 
 private:
     explicit TfcReadStream(int fd) : fd_(fd) {}

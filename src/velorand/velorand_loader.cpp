@@ -157,19 +157,22 @@ std::int32_t ClampLength(std::int64_t length) {
 }
 
 // `value` in decimal with at least `digits` digits (zeros in front, at most kMaxPaddedDigits),
-// written into `text`.
+// written into the end of `text`. Runs for several key parts of every record of a run: the
+// digits are written in place from the right.
 constexpr int kMaxPaddedDigits = 20;
 std::string_view ZeroPaddedText(std::int64_t value, int digits, char (&text)[24]) {
-    char number[20];
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    const std::size_t length = static_cast<std::size_t>(std::to_chars(number, number + sizeof number, magnitude).ptr - number);
-    const std::size_t zeros = length < static_cast<std::size_t>(digits) ? static_cast<std::size_t>(digits) - length : 0;
-    std::size_t n = 0;
-    if (negative) text[n++] = '-';
-    for (std::size_t i = 0; i < zeros && n < sizeof text; ++i) text[n++] = '0';
-    for (std::size_t i = 0; i < length && n < sizeof text; ++i) text[n++] = number[i];
-    return std::string_view(text, n);
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char* const end = text + sizeof text;
+    char* first = end;
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const std::ptrdiff_t width = std::min(digits, kMaxPaddedDigits);
+    while (end - first < width) *--first = '0';
+    if (negative) *--first = '-';
+    return std::string_view(first, static_cast<std::size_t>(end - first));
 }
 
 }  // namespace

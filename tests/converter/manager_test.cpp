@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/scripted_user_interaction.h"
+#include "converter/collation.h"
 #include "converter_fixture.h"
 
 namespace vk::test {
@@ -131,6 +132,27 @@ TEST_F(ManagerTest, RunKeepsAcceptedRecordsInSortOrder) {
     manager->SortFields.Move(1, 0);
     manager->Run();
     EXPECT_EQ(ResultRecords(), (std::vector<int>{4, 3, 0, 2}));  // 0c, 1a, 2b, 5a
+}
+
+// Keys alike in far more than their first sixteen bytes, differing in blanks, digits, letters,
+// umlauts and length behind them: the run's order is the locale order of the keys.
+TEST_F(ManagerTest, KeysWithLongCommonStartsSortInLocaleOrder) {
+    const std::vector<std::string> tails = {"", " ", "  1", " 1", "0", "00", "01", "1", "1 ", "10", "9", "a",
+                                            "A", "ä", "Ä", "b", "1a", "1A", "1ä", "1 a", "0b", "-1", "1-"};
+    std::string lines;
+    for (int i = 0; i < 400; ++i) {
+        const std::string start = std::string(18 + i % 3, '0') + std::to_string(i % 2);
+        lines += "v;" + start + ";" + tails[static_cast<std::size_t>(i * 7) % tails.size()] +
+                 tails[static_cast<std::size_t>(i) % tails.size()] + "\n";
+    }
+    AddSource("a.lst", lines);
+    manager->Run();
+    ASSERT_TRUE(manager->Succeeded()) << manager->ErrorText;
+    ASSERT_EQ(manager->Results.size(), 400u);
+    for (std::size_t i = 1; i < manager->Results.size(); ++i) {
+        EXPECT_LE(CompareTextLocale(manager->Results[i - 1].SortKey, manager->Results[i].SortKey), 0)
+            << '"' << manager->Results[i - 1].SortKey << "\" before \"" << manager->Results[i].SortKey << '"';
+    }
 }
 
 TEST_F(ManagerTest, CancellingEndsTheRunWithAnEmptyResult) {

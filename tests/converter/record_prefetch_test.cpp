@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,21 @@ struct PrefetchFiles {
     }
 };
 
-TEST(RecordPrefetch, DeliversThePlanInOrderAcrossTheRing) {
+// Batched reads through io_uring (where the kernel allows it) and record by record must deliver
+// the same: every test of the plan runs both ways.
+class RecordPrefetchBothWays : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { prefetch.AllowIoUring = GetParam(); }
+    TRecordPrefetch prefetch;
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadKinds, RecordPrefetchBothWays, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "IoUring" : "Pread"; });
+
+TEST_P(RecordPrefetchBothWays, DeliversThePlanInOrderAcrossTheRing) {
     PrefetchFiles files(2000);
     std::vector<TRecordPrefetch::Request> plan;
     for (int i = 0; i < 1500; ++i) plan.push_back({i % 2, 4 * static_cast<std::int64_t>((i * 7) % 2000), 4});
-    TRecordPrefetch prefetch;
     prefetch.Start(files.paths, plan);
     std::string bytes;
     for (int i = 0; i < 1500; ++i) {
@@ -37,8 +48,49 @@ TEST(RecordPrefetch, DeliversThePlanInOrderAcrossTheRing) {
         ASSERT_TRUE(prefetch.Take(files.paths[static_cast<std::size_t>(i % 2)], 4 * record, 4, bytes)) << i;
         EXPECT_EQ(std::stoi(bytes), record) << i;
     }
+    if (!GetParam()) {
+        EXPECT_FALSE(prefetch.UsedIoUring());
+    }
     EXPECT_FALSE(prefetch.Take(files.paths[0], 0, 4, bytes));  // past the plan
     EXPECT_FALSE(prefetch.Active());
+}
+
+// A file cut before the plan runs: records it still holds in full arrive, the others (also the
+// one cut in two, and reads of a negative offset or of nothing) are left to the reader, which
+// then finds them short as a single-threaded reader would. A file cut while the plan runs never
+// gives a wrong record.
+TEST_P(RecordPrefetchBothWays, FileCutBeforeOrWhileThePlanRuns) {
+    PrefetchFiles files(1000);
+    std::filesystem::resize_file(files.paths[0], 4 * 300 + 2);
+    std::vector<TRecordPrefetch::Request> plan;
+    for (int i = 0; i < 1000; ++i) plan.push_back({0, 4 * static_cast<std::int64_t>((i * 13) % 1000), 4});
+    plan.push_back({0, -4, 4});
+    plan.push_back({1, 8, 0});
+    prefetch.Start(files.paths, plan);
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) {
+        const int record = (i * 13) % 1000;
+        bytes.clear();
+        EXPECT_EQ(prefetch.Take(files.paths[0], 4 * record, 4, bytes), record < 300) << i;
+        if (record < 300) {
+            EXPECT_EQ(std::stoi(bytes), record) << i;
+        }
+    }
+    EXPECT_FALSE(prefetch.Take(files.paths[0], -4, 4, bytes));
+    EXPECT_TRUE(prefetch.Take(files.paths[1], 8, 0, bytes));  // nothing asked, all of it there
+
+    plan.resize(1000);
+    prefetch.Start(files.paths, plan);
+    std::filesystem::resize_file(files.paths[0], 4 * 100);
+    for (int i = 0; i < 1000; ++i) {
+        const int record = (i * 13) % 1000;
+        bytes.clear();
+        const bool delivered = prefetch.Take(files.paths[0], 4 * record, 4, bytes);
+        ASSERT_FALSE(delivered && record >= 300) << i;
+        if (delivered) {
+            EXPECT_EQ(std::stoi(bytes), record) << i;
+        }
+    }
 }
 
 // Another read than the planned one ends the plan; the reader then reads for itself.

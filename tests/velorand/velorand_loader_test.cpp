@@ -1,6 +1,7 @@
 // The Velorand loader: format checks, record counts and positions, record reads and their
 // failures, filter values and sort keys.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,6 +190,28 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
     Loader().CloseFiles();
 }
 
+// The export's planned reads (read ahead on a second thread) of a file cut after counting:
+// the records still there read as before, the cut ones read as empty without error, exactly as
+// reads without a plan.
+TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 40; ++i) records.push_back(Record(i));
+    const std::string path = Write("a.txt", TxtFile(records));
+    AddSource(path);
+    ASSERT_EQ(Loader().CountRecords(), 40);
+    std::filesystem::resize_file(path, kVLTxtRecordSize * 25 + 100);
+    std::vector<int> order;
+    for (int i = 0; i < 40; ++i) order.push_back((i * 17) % 40);
+    Loader().PlanReads(order);
+    for (int n : order) {
+        Loader().ErrorText.clear();
+        Loader().SelectRecord(n);
+        EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
+        EXPECT_EQ(Loader().Datensatz.Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "") << n;
+    }
+    Loader().CloseFiles();
+}
+
 TEST_F(VelorandTest, ReadsInAndOutOfFileOrderAgreeAndCountingRereads) {
     // More than one read-ahead block of records, read forwards, backwards and skipping.
     std::vector<VLRecordValues> records;
@@ -288,6 +311,11 @@ TEST_F(VelorandTest, PaddedNumbersFollowTheNumberFormat) {
         EXPECT_EQ(VLZeroPadded(v, 2), FormatFloat("00", static_cast<double>(v))) << v;
         EXPECT_EQ(VLZeroPadded(v, 10), FormatFloat("0000000000", static_cast<double>(v))) << v;
     }
+    // Beyond what a double holds exactly, and widths at and past the longest number.
+    EXPECT_EQ(VLZeroPadded(INT64_MIN, 20), "-09223372036854775808");
+    EXPECT_EQ(VLZeroPadded(INT64_MAX, 25), "0000009223372036854775807");
+    EXPECT_EQ(VLZeroPadded(-7, 21), "-000000000000000000007");
+    EXPECT_EQ(VLZeroPadded(7, 0), "7");
 }
 
 TEST_F(VelorandTest, SortKeyPartsHaveFixedWidths) {
