@@ -130,6 +130,8 @@ void TfcCustomConverter::ExportResults() {
         ErrorText = Format(fc_texts::kRecordLimit, kExcel5Limit);
     } else if (format == efExcel97 && count > kExcel97Limit) {
         ErrorText = Format(fc_texts::kRecordLimit, kExcel97Limit);
+    } else if (format == efXlsx && count > kXlsxLimit) {
+        ErrorText = Format(fc_texts::kRecordLimit, kXlsxLimit);
     } else if (count > 0) {
         const std::string description = ExportInfo.WriteDescription ? ExportInfo.DescriptionFileName() : std::string();
         bool exported = false;

@@ -25,9 +25,10 @@ public:
     // The remembered answer of the question "open the created file?".
     static constexpr int kOpenFileDialogNumber = 1100;
 
-    // Largest result of the two spreadsheet formats.
+    // Largest result of the spreadsheet formats.
     static constexpr int kExcel5Limit = 16383;
     static constexpr int kExcel97Limit = 65535;
+    static constexpr int kXlsxLimit = 1048575;
 
     TfcCustomConverter();
     virtual ~TfcCustomConverter();

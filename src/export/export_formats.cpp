@@ -4,6 +4,7 @@
 #include "export/ascii_export_filter.h"
 #include "export/dbase_export_filter.h"
 #include "export/xml_export_filter.h"
+#include "export/xlsx_export_filter.h"
 
 namespace vk {
 namespace {
@@ -76,6 +77,7 @@ void RegisterStandardExportFilters(TFileFiltersList& list) {
     list.Register(ExcelExportFilterClass());
     list.Register(Excel97ExportFilterClass());
     list.Register(ClassOf<TXMLExportFilter>());
+    list.Register(ClassOf<TXlsxExportFilter>());
 }
 
 TFileFiltersList& ExportFilters() {

@@ -1,7 +1,7 @@
 #pragma once
 // The export format registry: one entry per format, found by its numeric format id.
 // Format ids: 1 delimited text, 2 fixed-width text, 3 CSV, 4 dBase, 5 Excel 5.0, 6 Excel 97,
-// 9 XML (7 and 8 are not used).
+// 9 XML, 10 Excel 2007-365 (7 and 8 are not used).
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +47,9 @@ private:
     std::vector<std::unique_ptr<TFileFilterFormat>> items_;
 };
 
-// The program-wide registry, holding the seven formats of the system from its first use on.
+// The program-wide registry, holding the formats of the system from its first use on.
 TFileFiltersList& ExportFilters();
-// Registers the seven formats, in format table order.
+// Registers the seven designed formats in format table order, then Excel 2007-365.
 void RegisterStandardExportFilters(TFileFiltersList& list);
 
 const TExportFilterClass* FindExportFilterClass(int formatID);
