@@ -31,7 +31,7 @@ public:
     static std::string Extension() { return "xml|XSD"; }
 };
 
-TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
+TEST(ExportFormatRegistry, HoldsTheDesignedFormatsThenXlsxWithTheirProperties) {
     struct Expected {
         int id;
         const char* description;
@@ -47,9 +47,10 @@ TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
         {5, "MS Excel 5.0-Arbeitsmappe", "xls", 16383, true},
         {6, "MS Excel 97-Arbeitsmappe", "xls", 65535, true},
         {9, "XML-Datei", "xml", -1, true},
+        {10, "Excel 2007-365", "xlsx", 1048575, true},
     };
-    ASSERT_EQ(ExportFilters().Count(), 7);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(ExportFilters().Count(), 8);
+    for (int i = 0; i < 8; ++i) {
         const TFileFilterFormat& entry = ExportFilters().Items(i);
         SCOPED_TRACE(formats[i].id);
         EXPECT_EQ(entry.FormatID, formats[i].id);
@@ -64,8 +65,9 @@ TEST(ExportFormatRegistry, HoldsTheSevenFormatsWithTheirProperties) {
     EXPECT_EQ(FindExportFilterClass(8), nullptr);
 
     const auto names = GetExportFilterNames();
-    ASSERT_EQ(names.size(), 7u);
-    EXPECT_EQ(names.front().Text, "XML-Datei (*.xml)");
+    ASSERT_EQ(names.size(), 8u);
+    EXPECT_EQ(names.front().Text, "Excel 2007-365 (*.xlsx)");
+    EXPECT_EQ(names[1].Text, "XML-Datei (*.xml)");
     EXPECT_EQ(names.back().Text, "Textdatei (Trennzeichen) (*.txt)");
     EXPECT_EQ(names.back().Format->FormatID, 1);
 }
@@ -98,12 +100,13 @@ TEST(ExportFormatRegistry, RegisterNormalizesHidesAndUnregistersDescendants) {
     RegisterStandardExportFilters(list);
     list.Register(ClassOf<TOddExtensionFilter>());
     list.Register(ClassOf<TTwoExtensionsFilter>());
-    EXPECT_EQ(list.Items(7).Extension, "txt");
+    EXPECT_EQ(list.Items(8).Extension, "txt");
     EXPECT_EQ(list.FindExportFilterClass(1), &ClassOf<TOddExtensionFilter>());  // the later one wins
     EXPECT_EQ(list.GetExportFilterNames().front().Text, "XML-Datei (*.xml;*.xsd)");
+    EXPECT_EQ(list.FindExportFilterClass(10)->Extension(), "xlsx");
 
     list.Unregister(ClassOf<TASCIIExportFilter>());  // delimited, fixed, CSV and the CSV descendant
-    ASSERT_EQ(list.Count(), 5);
+    ASSERT_EQ(list.Count(), 6);
     EXPECT_EQ(list.FindExportFilterClass(1), nullptr);
     EXPECT_EQ(list.FindExportFilterClass(2), nullptr);
     EXPECT_EQ(list.FindExportFilterClass(4), &ClassOf<TdBaseExportFilter>());
