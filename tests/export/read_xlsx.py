@@ -85,15 +85,14 @@ def same_cell(kind, value, expected):
 
 
 def xlsx_cells(path):
-    book = openpyxl.load_workbook(path)
-    sheet = book.worksheets[0]
+    book = openpyxl.load_workbook(path, read_only=True)  # streamed: large exports fit in memory
     grid = {}
-    for row in sheet.iter_rows():
-        for cell in row:
-            if cell.value is None:
+    for r, row in enumerate(book.worksheets[0].iter_rows(values_only=True)):
+        for c, value in enumerate(row):
+            if value is None:
                 continue
-            kind = "bool" if isinstance(cell.value, bool) else "text" if isinstance(cell.value, str) else "number"
-            grid[(cell.row - 1, cell.column - 1)] = (kind, cell.value)
+            kind = "bool" if isinstance(value, bool) else "text" if isinstance(value, str) else "number"
+            grid[(r, c)] = (kind, value)
     return grid
 
 
