@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-vk_install $VK_BASE_PACKAGES clang libclang-rt-14-dev gawk python3 python3-dbfread python3-xlrd libreoffice-calc-nogui
+vk_install $VK_BASE_PACKAGES clang libclang-rt-14-dev gawk python3 python3-dbfread python3-xlrd python3-openpyxl libreoffice-calc-nogui
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 
 echo "== Release build and tests"

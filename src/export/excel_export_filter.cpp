@@ -14,16 +14,8 @@
 namespace vk {
 namespace {
 
-constexpr double kFontSize = 10;
-constexpr int kCopyFilesAnimation = 4;  // the system's file-copy animation of the wait window
-
-// Number format and alignment of each cell format, in offset order; the header uses the bold
-// font, all others the regular one. The currency format differs by version.
-struct TFormatSpec {
-    const char* numberFormat;
-    TExcelHorizontalAlignment alignment;
-};
-constexpr TFormatSpec kFormats[] = {
+// The cell formats in offset order; the header uses the bold font, all others the regular one.
+constexpr TExcelFormatSpec kFormats[TExcelExportFilter::kFormatCount] = {
     {"", TExcelHorizontalAlignment::General},                    // header
     {"", TExcelHorizontalAlignment::General},                    // text
     {"#,##0", TExcelHorizontalAlignment::Right},                 // Ganzzahl
@@ -81,10 +73,10 @@ void TExcelExportFilter::SetDefaults() {
         if (index != FirstOwnFormat() + offset)
             throw EExportFilterError("Excel cell format index does not match FirstOwnFormat.");
         TExcelCellFormat& format = Workbook->CellFormat(index);
-        const TFormatSpec& spec = kFormats[offset];
+        const TExcelFormatSpec& spec = kFormats[offset];
         format.FontIndex = offset == foHeader ? boldFont : regularFont;
-        format.NumberFormat = spec.numberFormat != nullptr ? spec.numberFormat : CurrencyFormat();
-        format.HorizontalAlignment = spec.alignment;
+        format.NumberFormat = spec.NumberFormat != nullptr ? spec.NumberFormat : CurrencyFormat();
+        format.HorizontalAlignment = spec.Alignment;
     }
 }
 
@@ -104,6 +96,42 @@ int TExcelExportFilter::FormatOffset(int dataType) {
         case dtDateTime: return foDateTime;
         default: return foText;
     }
+}
+
+const TExcelFormatSpec& TExcelExportFilter::FormatSpec(int offset) {
+    return kFormats[static_cast<std::size_t>(std::clamp(offset, 0, kFormatCount - 1))];
+}
+
+TExcelCellValue TExcelExportFilter::CellValue(const std::string& value, int dataType) {
+    TExcelCellValue cell;
+    switch (dataType) {
+        case dtInteger: {
+            std::int64_t number = 0;
+            if (!TryStrToInt(value, number)) number = 0;
+            cell.Kind = TExcelCellValue::ckInteger;
+            cell.Number = static_cast<double>(number);
+            break;
+        }
+        case dtBoolean:
+            cell.Kind = TExcelCellValue::ckLogical;
+            cell.Logical = StrToLogical(value);
+            break;
+        case dtFloat:
+            cell.Kind = TExcelCellValue::ckNumber;
+            cell.Number = StrToFloat(value, GermanFormatSettings());
+            break;
+        case dtCurrency:
+            cell.Kind = TExcelCellValue::ckNumber;
+            cell.Number = ParseCurrency(value);
+            break;
+        case dtDate: case dtTime: case dtDateTime:  // kept as the text the user formatted
+            cell.Text = value;
+            break;
+        default:
+            cell.Text = HasLineBreakMarks(value) ? CellLines(value) : value;
+            break;
+    }
+    return cell;
 }
 
 void TExcelExportFilter::Open() {
@@ -142,30 +170,20 @@ void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std
     const int row = currentRow_;
     const int format = FirstOwnFormat() + FormatOffset(dataType);
     try {
-        switch (dataType) {
-            case dtInteger: {
-                std::int64_t number = 0;
-                if (!TryStrToInt(value, number)) number = 0;
+        const TExcelCellValue cell = CellValue(value, dataType);
+        switch (cell.Kind) {
+            case TExcelCellValue::ckInteger:
                 // A whole number beyond 32 bits keeps its value as a number cell instead of
                 // becoming 0.
-                if (number < std::numeric_limits<std::int32_t>::min() ||
-                    number > std::numeric_limits<std::int32_t>::max())
-                    sheet.WriteNumber(column, row, static_cast<double>(number), format);
+                if (cell.Number < std::numeric_limits<std::int32_t>::min() ||
+                    cell.Number > std::numeric_limits<std::int32_t>::max())
+                    sheet.WriteNumber(column, row, cell.Number, format);
                 else
-                    sheet.WriteInteger(column, row, static_cast<std::int32_t>(number), format);
+                    sheet.WriteInteger(column, row, static_cast<std::int32_t>(cell.Number), format);
                 break;
-            }
-            case dtBoolean: sheet.WriteLogical(column, row, StrToLogical(value), format); break;
-            case dtFloat:
-                sheet.WriteNumber(column, row, StrToFloat(value, GermanFormatSettings()), format);
-                break;
-            case dtCurrency: sheet.WriteNumber(column, row, ParseCurrency(value), format); break;
-            case dtDate: case dtTime: case dtDateTime:  // kept as the text the user formatted
-                sheet.WriteText(column, row, value, format);
-                break;
-            default:
-                sheet.WriteText(column, row, HasLineBreakMarks(value) ? CellLines(value) : value, format);
-                break;
+            case TExcelCellValue::ckNumber: sheet.WriteNumber(column, row, cell.Number, format); break;
+            case TExcelCellValue::ckLogical: sheet.WriteLogical(column, row, cell.Logical, format); break;
+            case TExcelCellValue::ckText: sheet.WriteText(column, row, cell.Text, format); break;
         }
     } catch (const EConvertError& error) {
         HandleConversionError(column, error);  // returns when the cell is to stay empty
@@ -187,6 +205,6 @@ TExcel97ExportFilter::TExcel97ExportFilter(const std::string& fileName)
     SetDefaults();
 }
 
-std::string TExcel97ExportFilter::CurrencyFormat() const { return "#,##0.00 €;-#,##0.00 €"; }
+std::string TExcel97ExportFilter::CurrencyFormat() const { return kCurrencyFormat; }
 
 }  // namespace vk

@@ -12,6 +12,22 @@
 
 namespace vk {
 
+// A value converted by the Excel export's rules for its column's data type: the kind of cell it
+// becomes and its content. Shared by every writer that produces an Excel sheet.
+struct TExcelCellValue {
+    enum TKind { ckText, ckInteger, ckNumber, ckLogical };
+    TKind Kind = ckText;
+    std::string Text;      // ckText
+    double Number = 0;     // ckInteger (a whole number) and ckNumber
+    bool Logical = false;  // ckLogical
+};
+
+// Number format and horizontal alignment of one of the nine cell formats.
+struct TExcelFormatSpec {
+    const char* NumberFormat;  // "" = general; nullptr = the version's currency format
+    TExcelHorizontalAlignment Alignment;
+};
+
 class TExcelExportFilter : public TExportFilter {
 public:
 
@@ -22,7 +38,10 @@ public:
     };
     // Saving more rows than this shows the wait window.
     static constexpr int kWaitRows = 20000;
+    static constexpr int kCopyFilesAnimation = 4;  // the wait window's file-copy animation
     static constexpr int kMaxColumnWidth = 50000;
+    static constexpr int kFormatCount = 9;
+    static constexpr double kFontSize = 10;  // both fonts, in points
 
     explicit TExcelExportFilter(const std::string& fileName);
     ~TExcelExportFilter() override;
@@ -47,6 +66,11 @@ public:
     static int ColumnWidth(int nameLength, int valueLength);
     // The cell format offset of a data type.
     static int FormatOffset(int dataType);
+    // The number format and alignment of a cell format offset (0 .. kFormatCount - 1).
+    static const TExcelFormatSpec& FormatSpec(int offset);
+    // The cell a non-empty value of the data type becomes; raises EConvertError for a value
+    // that cannot be read as a logical value, number or amount (types 3, 4 and 6).
+    static TExcelCellValue CellValue(const std::string& value, int dataType);
     // Whether saving `rows` sheet rows shows the wait window.
     static bool ShowsWaitWindow(int rows) { return rows > kWaitRows; }
 
@@ -73,6 +97,8 @@ class TExcel97ExportFilter : public TExcelExportFilter {
 public:
     // Sets the workbook up again: the base constructor could only see the Excel 5.0 version.
     explicit TExcel97ExportFilter(const std::string& fileName);
+
+    static constexpr const char* kCurrencyFormat = "#,##0.00 €;-#,##0.00 €";
 
     int FileVersion() const override { return TExcelWorkbook::kExcel97; }
     std::string CurrencyFormat() const override;

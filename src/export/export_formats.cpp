@@ -9,6 +9,7 @@
 #include "export/excel_export_filter.h"
 #include "export/export_texts.h"
 #include "export/xml_export_filter.h"
+#include "export/xlsx_export_filter.h"
 
 namespace vk {
 namespace {
@@ -41,6 +42,10 @@ constexpr TExportFormat kFormats[] = {
     {kXmlFormatID, export_texts::kDescXml, "xml", -1, true, true, false,
      0, TXMLExportFilter::kValidFieldNameChars, &TXMLExportFilter::DefaultFieldName,
      &TXMLExportFilter::ValidateFieldName, false, &Create<TXMLExportFilter>},
+    // Beyond the classic formats: the sheet's 1,048,576 rows less the header row; the field rules
+    // of Excel 97.
+    {kXlsxFormatID, export_texts::kDescXlsx, "xlsx", 1048575, true, false, true,
+     0, "", kDefaultName, kValidateName, false, &Create<TXlsxExportFilter>},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ inline constexpr int kDBaseFormatID = 4;
 inline constexpr int kExcel5FormatID = 5;
 inline constexpr int kExcel97FormatID = 6;
 inline constexpr int kXmlFormatID = 9;
+inline constexpr int kXlsxFormatID = 10;
 
 struct TExportFormat {
     int FormatID;

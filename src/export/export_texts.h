@@ -39,6 +39,7 @@ inline constexpr const char* kDescDBase = "dBASE III,IV-Datei";
 inline constexpr const char* kDescExcel5 = "MS Excel 5.0-Arbeitsmappe";
 inline constexpr const char* kDescExcel97 = "MS Excel 97-Arbeitsmappe";
 inline constexpr const char* kDescXml = "XML-Datei";
+inline constexpr const char* kDescXlsx = "Excel 2007-365";
 
 // Fixed-width description file.
 inline constexpr const char* kInfFileLine = "Format-Infos zur Datei : %s";
@@ -55,6 +56,9 @@ inline constexpr const char* kExcelSheetName = "Mappe1";
 inline constexpr const char* kExcelFontName = "Courier New";
 inline constexpr const char* kExcelSaveTitle = "Datei speichern";
 inline constexpr const char* kExcelSaveText = "Datei wird gespeichert...";
+// Failures of the XLSX library or of the file beside the destination (programming or system
+// errors; the export run reports the export as failed).
+inline constexpr const char* kXlsxFailed = "Excel workbook \"%s\": %s";
 
 // XML.
 inline constexpr const char* kXmlNotOpen = "XML-Datei nicht geöffnet";

@@ -4,6 +4,7 @@
 
 #include "common/scripted_user_interaction.h"
 #include "converter_fixture.h"
+#include "export/export_formats.h"
 #include "support/test_folder.h"
 
 namespace vk::test {
@@ -177,6 +178,7 @@ TEST_F(ConverterTest, SpreadsheetFormatsLimitTheRecordCount) {
     auto message = [&](int n) { return limit.substr(0, limit.find("%d")) + std::to_string(n) + limit.substr(limit.find("%d") + 2); };
     for (const Case& c : {Case{efExcel5, 16383, ""}, Case{efExcel5, 16384, message(16383)},
                           Case{efExcel97, 65535, ""}, Case{efExcel97, 65536, message(65535)},
+                          Case{efXlsx, 65536, ""},
                           Case{efCsv, 65536, ""}}) {
         Manager().ClearSources();
         std::string lines;

@@ -6,6 +6,7 @@
 #include "export/excel_export_filter.h"
 #include "export/export_formats.h"
 #include "export/xml_export_filter.h"
+#include "export/xlsx_export_filter.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -14,7 +15,7 @@ namespace {
 using test::Column;
 using test::FilterTest;
 
-TEST(ExportFormatTable, HoldsTheSevenFormatsWithTheirProperties) {
+TEST(ExportFormatTable, HoldsTheDesignedFormatsThenXlsxWithTheirProperties) {
     struct Expected {
         int id;
         const char* description;
@@ -30,9 +31,10 @@ TEST(ExportFormatTable, HoldsTheSevenFormatsWithTheirProperties) {
         {5, "MS Excel 5.0-Arbeitsmappe", "xls", 16383, true},
         {6, "MS Excel 97-Arbeitsmappe", "xls", 65535, true},
         {9, "XML-Datei", "xml", -1, true},
+        {10, "Excel 2007-365", "xlsx", 1048575, true},
     };
-    ASSERT_EQ(ExportFormats().size(), 7u);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(ExportFormats().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
         const TExportFormat& entry = ExportFormats()[static_cast<std::size_t>(i)];
         SCOPED_TRACE(formats[i].id);
         EXPECT_EQ(entry.FormatID, formats[i].id);
@@ -42,12 +44,13 @@ TEST(ExportFormatTable, HoldsTheSevenFormatsWithTheirProperties) {
         EXPECT_EQ(entry.VariableWidth, formats[i].variableWidth);
         ASSERT_EQ(FindExportFormat(formats[i].id), &entry);
     }
-    for (const int unused : {0, 7, 8, 10, -1}) EXPECT_EQ(FindExportFormat(unused), nullptr) << unused;
+    for (const int unused : {0, 7, 8, 11, -1}) EXPECT_EQ(FindExportFormat(unused), nullptr) << unused;
     EXPECT_THROW(ExportFormatOf(7), EExportFilterError);
 
     const auto names = GetExportFilterNames();
-    ASSERT_EQ(names.size(), 7u);
-    EXPECT_EQ(names.front().Text, "XML-Datei (*.xml)");
+    ASSERT_EQ(names.size(), 8u);
+    EXPECT_EQ(names.front().Text, "Excel 2007-365 (*.xlsx)");
+    EXPECT_EQ(names[1].Text, "XML-Datei (*.xml)");
     EXPECT_EQ(names.back().Text, "Textdatei (Trennzeichen) (*.txt)");
     EXPECT_EQ(names.back().Format->FormatID, 1);
 }
@@ -70,6 +73,7 @@ TEST(ExportFormatTable, EveryFormatCreatesItsWriter) {
     EXPECT_TRUE(isA(6, static_cast<TExcel97ExportFilter*>(nullptr)));
     EXPECT_FALSE(isA(5, static_cast<TExcel97ExportFilter*>(nullptr)));
     EXPECT_TRUE(isA(9, static_cast<TXMLExportFilter*>(nullptr)));
+    EXPECT_TRUE(isA(10, static_cast<TXlsxExportFilter*>(nullptr)));
     EXPECT_EQ(TCSVExportFilter("x.csv").Format().FormatID, 3);
     EXPECT_EQ(TASCIIFixExportFilter("x.prn").Format().FormatID, 2);
     EXPECT_EQ(TExcel97ExportFilter("x.xls").Format().FormatID, 6);
@@ -87,6 +91,8 @@ TEST(ExportFormatTable, FieldRulesDifferPerFormat) {
     EXPECT_TRUE(xml.HasOptions);
     EXPECT_TRUE(dbase.CanChangeFieldType);
     EXPECT_TRUE(ExportFormatOf(5).CanChangeFieldType);
+    EXPECT_TRUE(ExportFormatOf(10).CanChangeFieldType);
+    EXPECT_FALSE(ExportFormatOf(10).HasOptions);
     EXPECT_FALSE(xml.CanChangeFieldType);
     EXPECT_EQ(fixed.MaxFieldNameLength, 999);
     EXPECT_EQ(dbase.MaxFieldNameLength, 10);
