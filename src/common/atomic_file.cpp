@@ -39,7 +39,7 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(const std::string& target) : target_(ReplacedFile(target)) {
+TAtomicFile::TAtomicFile(const std::string& target) : name_(target), target_(ReplacedFile(target)) {
     // The name starts with the target's, so a stray file left by a crash is easy to place.
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempName_ = target_ + ".tmp" + RandomSuffix();
@@ -117,8 +117,24 @@ void TOutputFileSet::DiscardAll() {
 
 std::vector<std::string> TOutputFileSet::Targets() const {
     std::vector<std::string> targets;
-    for (const auto& file : files_) targets.push_back(file->Target());
+    for (const auto& file : files_) targets.push_back(file->Name());
     return targets;
+}
+
+namespace {
+thread_local TOutputFileSet* installedOutputs = nullptr;
+}
+
+ScopedOutputFiles::ScopedOutputFiles(TOutputFileSet& set) : previous_(installedOutputs) { installedOutputs = &set; }
+
+ScopedOutputFiles::~ScopedOutputFiles() { installedOutputs = previous_; }
+
+std::string OutputPathFor(const std::string& target) {
+    return installedOutputs ? installedOutputs->Stage(target) : target;
+}
+
+std::vector<std::string> StagedTargets() {
+    return installedOutputs ? installedOutputs->Targets() : std::vector<std::string>();
 }
 
 void WriteFileAtomically(const std::string& target, std::string_view bytes) {

@@ -31,7 +31,8 @@ public:
     TAtomicFile(const TAtomicFile&) = delete;
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
-    const std::string& Target() const { return target_; }
+    const std::string& Target() const { return target_; }  // a link's file, not the link
+    const std::string& Name() const { return name_; }      // the target as it was given
     // The path to write to until Commit.
     const std::string& TempName() const { return tempName_; }
     // The open descriptor of the new file (-1 after Commit); writers may also reopen TempName.
@@ -47,6 +48,7 @@ public:
 private:
     [[noreturn]] void Fail(const char* what, int error) const;
 
+    std::string name_;
     std::string target_;
     std::string tempName_;
     int fd_ = -1;
@@ -65,13 +67,32 @@ public:
     // Replaces every target; the first failure raises, later files are removed.
     void CommitAll();
     void DiscardAll();
-    // The targets in staging order.
+    // The targets as they were given, in staging order.
     std::vector<std::string> Targets() const;
     bool Empty() const { return files_.empty(); }
 
 private:
     std::vector<std::unique_ptr<TAtomicFile>> files_;
 };
+
+// Installs `set` on this thread for the lifetime of the object: writers that open an output file
+// through OutputPathFor then write to its staged file instead of the target.
+class ScopedOutputFiles {
+public:
+    explicit ScopedOutputFiles(TOutputFileSet& set);
+    ~ScopedOutputFiles();
+    ScopedOutputFiles(const ScopedOutputFiles&) = delete;
+    ScopedOutputFiles& operator=(const ScopedOutputFiles&) = delete;
+
+private:
+    TOutputFileSet* previous_;
+};
+
+// The path a writer opens for `target`: its staged file while a ScopedOutputFiles is installed on
+// this thread, else the target itself.
+std::string OutputPathFor(const std::string& target);
+// The targets staged so far on this thread's installed set (none without one).
+std::vector<std::string> StagedTargets();
 
 // Writes `bytes` as the whole new content of `target` through a TAtomicFile.
 void WriteFileAtomically(const std::string& target, std::string_view bytes);

@@ -28,10 +28,6 @@ bool Exists(const std::string& path) {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-void RemoveQuietly(const std::string& path) {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove(path, ec);
-}
 
 }  // namespace
 
@@ -147,12 +143,10 @@ void TfcCustomConverter::ExportResults() {
         } catch (const std::exception&) {
             exported = false;
         }
-        if (!exported) {
-            // Only the files this run was told to write are removed.
-            RemoveQuietly(ExportInfo.DestinationFile);
-            RemoveQuietly(description);
-            ErrorText = fc_texts::kExportFailed;
-        }
+        // A failed or cancelled export leaves nothing of its own behind and the previous files
+        // as they were (the export run replaces them only on success).
+        if (!exported)
+            ErrorText = ExportManager && ExportManager->Cancelled() ? fc_texts::kUserAbort : fc_texts::kExportFailed;
     } else if (Manager->Filters.AnyActive()) {
         ErrorText = fc_texts::kNoDataFiltered;
     } else {

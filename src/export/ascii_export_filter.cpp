@@ -1,5 +1,7 @@
 #include "export/ascii_export_filter.h"
 
+#include "common/atomic_file.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -350,7 +352,7 @@ void TASCIIFixExportFilter::WriteInf() {
         offset += width(def);
     }
     const std::string bytes = ToCodePage(text, CodePage::Windows1252);
-    TDataPool inf(InfFileName());
+    TDataPool inf(OutputPathFor(InfFileName()));  // staged beside the export during a run
     inf.Open();
     inf.Truncate();
     inf.Append(bytes.data(), static_cast<std::int64_t>(bytes.size()));

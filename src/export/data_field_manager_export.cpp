@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/message_box.h"
@@ -42,19 +43,13 @@ bool EnsureFolder(const std::string& destination) {
     return !ec && fs::is_directory(folder, ec);
 }
 
-void RemoveFiles(const std::vector<std::string>& files) {
-    for (const std::string& file : files) {
-        std::error_code ec;
-        fs::remove(file, ec);  // a file that cannot be deleted stays; nothing to tell
-    }
-}
-
-void WriteTextFile(const std::string& path, const std::string& utf8) {
+// `path` is where the bytes go, `target` the file the user knows.
+void WriteTextFile(const std::string& path, const std::string& target, const std::string& utf8) {
     const std::string bytes = ToCodePage(utf8, CodePage::Windows1252);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (out) out.close();
-    if (!out) throw EExportRunError(Format(kDescriptionWriteFailed, path));
+    if (!out) throw EExportRunError(Format(kDescriptionWriteFailed, target));
 }
 
 std::string ColumnLine(bool variableWidth, const std::string& number, const std::string& name,
@@ -108,14 +103,18 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
                                      bool offerToOpen, const std::string& formatOptions,
                                      const TDataFieldDefs& fields, std::int32_t exportFormat) {
     Fields = &fields;
+    cancelled_ = false;
     if (!EnsureFolder(destination)) {
         ShowMessageBoxFmt(kFolderNotCreated, {fs::path(destination).parent_path().string()}, DialogType::Error);
         return false;
     }
+    // Every file of the export is written beside its target and replaces it only when the whole
+    // export succeeded; failed or cancelled, the previous files stay as they were.
+    TOutputFileSet outputs;
     std::vector<std::string> writtenFiles;
     bool completed = false;
-    bool cancelled = false;
     try {
+        const ScopedOutputFiles staging(outputs);
         const TExportFormat* format = FindExportFormat(exportFormat);
         if (!format) throw EExportRunError(kUnknownFormat);
         IgnoreAllFieldErrors = false;
@@ -124,17 +123,18 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
         TProgressInfo progress(std::string(), std::string(), total, kProgressTitle, ProgressClock);
         progress.SetConfirmCancel(true);
         try {
-            cancelled = !WriteAll(destination, descriptionFile, formatOptions, *format, progress, writtenFiles);
-            completed = !cancelled;
+            cancelled_ = !WriteAll(destination, descriptionFile, formatOptions, *format, progress, writtenFiles);
+            if (!cancelled_) outputs.CommitAll();
+            completed = !cancelled_;
         } catch (const EAbort&) {
             // The user declined a value question: stop without a message.
+            cancelled_ = true;
         } catch (const std::exception& e) {
             ShowMessageBoxFmt(kExportError, {e.what()}, DialogType::Error);
         }
     } catch (const std::exception& e) {
         ShowMessageBoxFmt(kExportError, {e.what()}, DialogType::Error);
     }
-    if (cancelled) RemoveFiles(writtenFiles);
     if (completed && offerToOpen) OfferToOpen(destination, writtenFiles);
     return completed;
 }
@@ -158,13 +158,14 @@ bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std
             filter->FieldDefs().AddField(def.DisplayName(), def.DataType, def.Size, def.Decimals);
             filter->SetFieldObject(i, &def);
         }
-        writtenFiles.push_back(destination);
         progress.SetText(Format(kProgressText, filter->FileName()));
         filter->Open();
         cancelled = !WriteRecords(*filter, progress);
         filter->Close();
     }
     if (cancelled) return false;
+    // The export's files: the destination and what its writer added (the ".INF" file).
+    writtenFiles = StagedTargets();
     if (!IsBlank(descriptionFile)) {
         TExportDescription description;
         description.ProductName = DescriptionProductName();
@@ -172,7 +173,7 @@ bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std
         description.FormatDescription = format.Description;
         description.VariableWidth = format.VariableWidth;
         description.RecordCount = DataFields ? DataFields->RecordCount() : 0;
-        WriteTextFile(descriptionFile, DescriptionText(description, *Fields));
+        WriteTextFile(OutputPathFor(descriptionFile), descriptionFile, DescriptionText(description, *Fields));
     }
     return true;
 }

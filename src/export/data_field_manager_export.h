@@ -70,6 +70,7 @@ public:
     bool Export(const std::string& destination, const std::string& descriptionFile, bool offerToOpen,
                 const std::string& formatOptions, const TDataFieldDefs& fields,
                 std::int32_t exportFormat) override;
+    bool Cancelled() const override { return cancelled_; }
 
     // The receivers of the filter's OnFieldError and OnFieldTooLong: true = go on.
     bool HandleFieldError(int fieldIndex, const std::string& message);
@@ -87,6 +88,7 @@ public:
     TickSource ProgressClock;
 
 private:
+    bool cancelled_ = false;
     // Steps 2 to 11 of the run; true when not cancelled.
     bool WriteAll(const std::string& destination, const std::string& descriptionFile,
                   const std::string& formatOptions, const TExportFormat& format, TProgressInfo& progress,

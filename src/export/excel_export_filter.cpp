@@ -1,5 +1,7 @@
 #include "export/excel_export_filter.h"
 
+#include "common/atomic_file.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -137,7 +139,7 @@ TExcelCellValue TExcelExportFilter::CellValue(const std::string& value, int data
 void TExcelExportFilter::Open() {
     TExportFilter::Open();
     currentRow_ = 0;
-    Workbook->SetFileName(FileName());
+    Workbook->SetFileName(OutputPathFor(FileName()));  // staged during an export run
     if (Workbook->SheetCount() == 0) Workbook->AddSheet();
     WriteColumns();
 }

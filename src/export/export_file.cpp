@@ -1,5 +1,7 @@
 #include "export/export_file.h"
 
+#include "common/atomic_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,11 +30,12 @@ void TExportFile::RaiseIoError(const char* format, int error) const {
 
 void TExportFile::Open() {
     if (IsOpen()) throw EDataPoolError(kPoolAlreadyOpened);
-    int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const std::string path = OutputPathFor(fileName_);  // the staged file during an export run
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         // A write-protected file that can be read fails when it is emptied, as in the data pool.
         const int writeError = errno;
-        fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             ::close(fd);
             RaiseIoError(kWriteFailed, writeError);

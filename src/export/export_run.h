@@ -15,6 +15,8 @@ public:
     virtual bool Export(const std::string& destination, const std::string& descriptionFile,
                         bool offerToOpen, const std::string& formatOptions,
                         const TDataFieldDefs& fields, std::int32_t exportFormat) = 0;
+    // The last Export ended because the user stopped it (cancel, or "No" to a value question).
+    virtual bool Cancelled() const { return false; }
 };
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include "export/xlsx_export_filter.h"
 
+#include "common/atomic_file.h"
 #include "export/export_formats.h"
 
 #include <sys/stat.h>
@@ -43,6 +44,7 @@ std::string CellText(const std::string& text) {
 // The open workbook: the library's objects, the temporary file it is written to and the nine cell
 // formats by offset.
 struct TXlsxExportFilter::TBook {
+    std::unique_ptr<TAtomicFile> file;  // the new workbook beside the target
     std::string tempName;
     std::string tempFolder;  // the library's own scratch files (opened unlinked) go here
     lxw_workbook* workbook = nullptr;
@@ -72,8 +74,7 @@ double TXlsxExportFilter::LibraryColumnWidth(int width) {
 void TXlsxExportFilter::Discard() {
     if (!book_) return;
     if (book_->workbook) lxw_workbook_free(book_->workbook);
-    ::unlink(book_->tempName.c_str());
-    book_.reset();
+    book_.reset();  // its file goes with it
 }
 
 namespace {
@@ -94,15 +95,12 @@ void TXlsxExportFilter::Open() {
     auto book = std::make_unique<TBook>();
     const std::filesystem::path target(FileName());
     book->tempFolder = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string pattern = FileName() + ".tmpXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) RaiseSystemError(FileName(), errno);
-    book->tempName = pattern;
-    // mkstemp creates the file private; give it the mode a plainly created file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    try {
+        book->file = std::make_unique<TAtomicFile>(OutputPathFor(FileName()));
+    } catch (const EAtomicFileError& e) {
+        RaiseSystemError(FileName(), e.SystemError);
+    }
+    book->tempName = book->file->TempName();
     book_ = std::move(book);  // from here on Discard removes the temporary file
 
     lxw_workbook_options options = {};
@@ -199,10 +197,11 @@ void TXlsxExportFilter::Close() {
         Discard();
         Check(error, FileName());
     }
-    if (::rename(book_->tempName.c_str(), FileName().c_str()) != 0) {
-        const int renameError = errno;
+    try {
+        book_->file->Commit();
+    } catch (const EAtomicFileError& e) {
         Discard();
-        RaiseSystemError(FileName(), renameError);
+        RaiseSystemError(FileName(), e.SystemError);
     }
     book_.reset();
 }

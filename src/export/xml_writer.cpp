@@ -1,5 +1,7 @@
 #include "export/xml_writer.h"
 
+#include "common/atomic_file.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -151,7 +153,7 @@ void TXMLWriter::StartDocument(const std::string& rootName, bool writeDeclaratio
     if (file_ != nullptr) std::fclose(file_);
     buffer_.clear();
     openElements_.clear();
-    file_ = std::fopen(fileName_.c_str(), "wb");
+    file_ = std::fopen(OutputPathFor(fileName_).c_str(), "wb");  // staged during an export run
     if (file_ == nullptr) throw EXMLWriterException(Format(export_texts::kXmlCannotCreate, fileName_));
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ is the one write buffer
     buffer_.reserve(kBufferSize + kBufferSize / 4);

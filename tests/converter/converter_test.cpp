@@ -20,11 +20,15 @@ public:
         this->offerToOpen = offerToOpen;
         this->options = formatOptions;
         this->format = exportFormat;
+        // Like the real run: the files appear only when the export succeeded.
+        if (!succeed) return false;
         std::ofstream(destination) << "daten";
         if (!descriptionFile.empty()) std::ofstream(descriptionFile) << "beschreibung";
-        return succeed;
+        return true;
     }
+    bool Cancelled() const override { return cancelled; }
     bool succeed = true;
+    bool cancelled = false;
     int calls = 0;
     std::string destination, description, options;
     bool offerToOpen = false;
@@ -72,14 +76,21 @@ TEST_F(ConverterTest, ExecuteExportsTheResult) {
     EXPECT_FALSE(Manager().Loader->Files[0].IsOpen());
 }
 
-TEST_F(ConverterTest, FailedExportLeavesNoFilesBehind) {
+// A failed export keeps the previous files (the converter removes nothing itself); the user's
+// cancel ends as a cancel, not as a failure.
+TEST_F(ConverterTest, FailedOrCancelledExportKeepsThePreviousFiles) {
     AddSource("a.lst", "1;b");
     converter->ExportInfo.WriteDescription = true;
+    Write("ziel.xls", "vorher");
+    Write("ziel-descr.txt", "vorher");
     exporter->succeed = false;
     EXPECT_FALSE(converter->Execute());
     EXPECT_EQ(converter->ErrorText, "Beim Exportieren der Daten ist ein Fehler aufgetreten.");
-    EXPECT_FALSE(fs::exists(Destination()));
-    EXPECT_FALSE(fs::exists(dir / "ziel-descr.txt"));
+    exporter->cancelled = true;
+    EXPECT_FALSE(converter->Execute());
+    EXPECT_EQ(converter->ErrorText, "Abbruch durch den Benutzer.");
+    EXPECT_EQ(testsupport::ReadFile(Destination()), "vorher");
+    EXPECT_EQ(testsupport::ReadFile(dir / "ziel-descr.txt"), "vorher");
 }
 
 TEST_F(ConverterTest, ChecksStopTheRunBeforeTheDestinationIsTouched) {

@@ -172,6 +172,36 @@ TEST_F(ExportRunTest, CancellingDeletesTheWrittenFilesAndSkipsTheDescription) {
         << "the progress object asks before it cancels";
 }
 
+// Every file of an export replaces its predecessor only when the whole export succeeded: a
+// cancelled or failed export leaves the previous export, its ".INF" and description as they were,
+// and nothing of its own.
+TEST_F(ExportRunTest, PreviousFilesStayUntilTheNewExportSucceeded) {
+    SetColumns({{"A", "", dtAlphanumeric, 3}});
+    std::ofstream(Path("x.prn")) << "alt";
+    std::ofstream(Path("x.INF")) << "alte INF";
+    std::ofstream(Path("x-descr.txt")) << "alte Beschreibung";
+    const auto entries = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+    ui.CancelProgressAfter(1);
+    EXPECT_FALSE(Run({{"1"}, {"2"}, {"3"}}, 2, Path("x.prn"), Path("x-descr.txt")));
+    EXPECT_TRUE(run.Cancelled());
+    EXPECT_EQ(ReadBytes(Path("x.prn")), "alt");
+    EXPECT_EQ(ReadBytes(Path("x.INF")), "alte INF");
+    EXPECT_EQ(ReadBytes(Path("x-descr.txt")), "alte Beschreibung");
+    EXPECT_EQ(entries(), 3);
+
+    ui.CancelProgressAfter(0);
+    ASSERT_TRUE(Run({{"1"}, {"2"}}, 2, Path("x.prn"), Path("x-descr.txt")));
+    EXPECT_FALSE(run.Cancelled());
+    EXPECT_EQ(ReadBytes(Path("x.prn")), "1  \r\n2  \r\n");
+    EXPECT_NE(ReadBytes(Path("x.INF")), "alte INF");
+    // The description lists every file the export wrote, the ".INF" too.
+    const std::string description = ReadBytes(Path("x-descr.txt"));
+    EXPECT_NE(description.find("Dateiname:      " + Path("x.prn") + "\r\nDateiname:      " + Path("x.INF") + "\r\n"),
+              std::string::npos)
+        << description;
+    EXPECT_EQ(entries(), 3);
+}
+
 TEST_F(ExportRunTest, FieldErrorQuestionYesToAllHoldsForOneExport) {
     SetColumns({{"N", "Zahl", dtInteger, 5}});
     const Rows rows{{"x"}, {"y"}, {"7"}};
