@@ -247,8 +247,12 @@ void TNewsWindow::AdjustHeight() {
     // As high as the panels and the buttons need, at most kMaxHeight; the empty list is small.
     int height = kEmptyHeight;
     if (list_.Count() > 0) {
-        entries_->adjustSize();
-        const int needed = entriesLayout_->sizeHint().height() + 2 * scroll_->frameWidth() +
+        // Wrapped texts need the height for the width the panels really get.
+        layout()->activate();
+        const int width = scroll_->viewport()->width();
+        const int panels = entriesLayout_->hasHeightForWidth() ? entriesLayout_->heightForWidth(width)
+                                                               : entriesLayout_->sizeHint().height();
+        const int needed = panels + 2 * scroll_->frameWidth() +
                            layout()->contentsMargins().top() + layout()->contentsMargins().bottom() +
                            layout()->spacing() + close_->sizeHint().height();
         height = std::min(needed, kMaxHeight);

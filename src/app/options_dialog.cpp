@@ -84,6 +84,8 @@ TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent, 
     layout->addWidget(pages_);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    // Never narrower than the pages need (the page "Internet" has long captions).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { Guarded([this] { ShowHelp(HelpContext()); }); });
