@@ -447,9 +447,13 @@ void TMainWindow::SaveConfiguration() {
     if (!session_.SaveConfiguration(fileName, error)) ShowMessageBox(error, DialogType::Error);
 }
 
-void TMainWindow::EditOptions() {
+void TMainWindow::EditOptions() { OpenOptions(TOptionsDialog::General); }
+
+void TMainWindow::EditInternetOptions() { OpenOptions(TOptionsDialog::Internet); }
+
+void TMainWindow::OpenOptions(int page) {
     TakeOverFields();
-    TOptionsDialog dialog(session_, TOptionsDialog::General, this);
+    TOptionsDialog dialog(session_, static_cast<TOptionsDialog::Page>(page), this, NewsManager);
     dialog.exec();
     ShortRefresh();
 }

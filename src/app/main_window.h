@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace vk {
+class TNewsUpdateMgr;
+}
+
 namespace vk::app {
 
 class TMainWindow : public QWidget {
@@ -35,6 +39,9 @@ signals:
 public:
     // Runs when the window first becomes active (about 100 ms later): the news check's hook.
     std::function<void()> OnFirstActivation;
+    // The news check of the interactive start (not owned; null without one): the options dialog
+    // offers its manual checks.
+    TNewsUpdateMgr* NewsManager = nullptr;
 
     // The actions, for the keyboard, the tests and the screenshots.
     void ChooseSourceFiles();
@@ -47,6 +54,8 @@ public:
     void LoadConfiguration();
     void SaveConfiguration();
     void EditOptions();
+    // The options dialog on its page "Internet" (the news check asks for it).
+    void EditInternetOptions();
     void ShowInfo();
     void ShowHelpTopic();
     // All display lines and both edit fields from the session.
@@ -77,6 +86,7 @@ private:
     void FirstActivation();
     bool AskConfigName(std::string& fileName);
     void OpenServicePage();
+    void OpenOptions(int page);
 
     TfcSession& session_;
     QLineEdit* sourceEdit_ = nullptr;

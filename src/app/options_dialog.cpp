@@ -12,7 +12,9 @@
 #include "app/app_texts.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
+#include "app/internet_options_page.h"
 #include "app/message_box_dialog.h"
+#include "common/message_box.h"
 #include "converter/session.h"
 
 namespace vk::app {
@@ -21,7 +23,8 @@ namespace {
 QString T(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
-TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent) : QDialog(parent), session_(session) {
+TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent, TNewsUpdateMgr* newsManager)
+    : QDialog(parent), session_(session) {
     setWindowTitle(T(app_texts::kOptionsCaption));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -57,14 +60,12 @@ TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent) 
     generalLayout->addWidget(dialogsBox);
     generalLayout->addStretch(1);
 
-    // The news and update options come with the news check.
-    auto* internet = new QWidget;
+    internet_ = new TInternetOptionsPage(newsManager);
 
     pages_ = new QTabWidget;
     pages_->addTab(general, T(app_texts::kOptionsGeneral));
-    pages_->addTab(internet, T(app_texts::kOptionsInternet));
-    pages_->setTabEnabled(Internet, false);
-    pages_->setCurrentIndex(pages_->isTabEnabled(page) ? page : General);
+    pages_->addTab(internet_, T(app_texts::kOptionsInternet));
+    pages_->setCurrentIndex(page);
 
     auto* ok = new QPushButton(T(app_texts::kOk));
     ok->setDefault(true);
@@ -83,6 +84,8 @@ TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent) 
     layout->addWidget(pages_);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    // Never narrower than the pages need (the page "Internet" has long captions).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { Guarded([this] { ShowHelp(HelpContext()); }); });
@@ -93,7 +96,13 @@ int TOptionsDialog::HelpContext() const {
 }
 
 void TOptionsDialog::accept() {
+    if (const std::string refused = internet_->Validate(); !refused.empty()) {
+        pages_->setCurrentIndex(Internet);
+        ShowMessageBox(refused, DialogType::Error);
+        return;
+    }
     Guarded([this] { session_.WriteOptions(openFile_->isChecked(), override_->isChecked()); });
+    Guarded([this] { internet_->Save(); });
     QDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/help_viewer.h"
 #include "converter/start_options.h"
+#include "news/redirector.h"
 #include "velorand/vl_product.h"
 
 namespace vk::app {
@@ -9,11 +10,18 @@ namespace vk::app {
 TProgram::TProgram(const std::vector<std::string>& parameters, const std::string& programFile) {
     session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters));
     session_->StartHelp(programFile, std::make_unique<THelpViewer>());
+    Redirector().ProductID = session_->Product().ProductCode;
     window_ = std::make_unique<TMainWindow>(*session_);
     window_->Start();
+    // Only the interactive start checks for news; after an unattended run (a failed one too) there is none.
+    if (!window_->Unattended()) news_ = std::make_unique<TNewsCheck>(*window_, session_->Product().ProductName);
 }
 
-// The window goes before the session that it shows.
-TProgram::~TProgram() { window_.reset(); }
+// The news check and the window go before the session that they use.
+TProgram::~TProgram() {
+    news_.reset();
+    window_.reset();
+    ReleaseRedirector();
+}
 
 }  // namespace vk::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/news_check.h"
 #include "app/qt_user_interaction.h"
 #include "converter/session.h"
 
@@ -20,6 +21,8 @@ public:
 
     TfcSession& Session() { return *session_; }
     TMainWindow& Window() { return *window_; }
+    // The news check; null after an unattended start.
+    TNewsCheck* NewsCheck() { return news_.get(); }
     // 1 when an unattended run failed, else 0.
     int ExitStatus() const { return session_->ExitStatus(); }
 
@@ -27,6 +30,7 @@ private:
     TQtUserInteraction ui_;
     std::unique_ptr<TfcSession> session_;
     std::unique_ptr<TMainWindow> window_;
+    std::unique_ptr<TNewsCheck> news_;
 };
 
 }  // namespace vk::app

@@ -7,6 +7,7 @@
 
 #include "app/message_box_dialog.h"
 #include "app/progress_window.h"
+#include "app/proxy_dialog.h"
 #include "app/wait_window.h"
 #include "common/format.h"
 
@@ -21,13 +22,28 @@ QWidget* TQtUserInteraction::DialogParent() {
     return QApplication::activeWindow();
 }
 
-int TQtUserInteraction::ShowMessageBox(MessageBoxRequest& request) {
-    // A box shown during a computation must not carry its hourglass.
+namespace {
+// A dialog shown during a computation or a download must not carry its hourglass.
+template <class F>
+auto WithArrowCursor(F&& show) {
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int answer = TMessageBoxDialog::Run(request, DialogParent());
-    if (busy) QApplication::restoreOverrideCursor();
-    return answer;
+    struct Restore {
+        bool busy;
+        ~Restore() {
+            if (busy) QApplication::restoreOverrideCursor();
+        }
+    } restore{busy};
+    return show();
+}
+}  // namespace
+
+int TQtUserInteraction::ShowMessageBox(MessageBoxRequest& request) {
+    return WithArrowCursor([&] { return TMessageBoxDialog::Run(request, DialogParent()); });
+}
+
+bool TQtUserInteraction::AskProxyCredentials(ProxyCredentialsRequest& request) {
+    return WithArrowCursor([&] { return TProxyAuthorizationDialog::Run(request, DialogParent()); });
 }
 
 std::unique_ptr<IProgressView> TQtUserInteraction::CreateProgressView() {

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<IWaitView> CreateWaitView() override;
     void ProcessMessages() override;
     int OpenDocument(const std::string& target, std::string& errorText) override;
+    bool AskProxyCredentials(ProxyCredentialsRequest& request) override;
 
     // The window that owns dialogs shown now: the active modal window, else the active window.
     static QWidget* DialogParent();

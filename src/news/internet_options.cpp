@@ -56,6 +56,11 @@ private:
     std::vector<std::optional<Saved>> saved_;
 };
 
+// Values the page would refuse to save are neither saved nor tried by a check.
+void RequireValidPage(const TInternetOptions& page) {
+    if (const std::string error = page.Validate(); !error.empty()) throw Exception(error);
+}
+
 }  // namespace
 
 TInternetOptions TInternetOptions::Load(TCustomSettings& s) {
@@ -85,7 +90,7 @@ std::string TInternetOptions::Validate() const {
 }
 
 void TInternetOptions::Save(TCustomSettings& s) const {
-    if (const std::string error = Validate(); !error.empty()) throw Exception(error);
+    RequireValidPage(*this);
     const std::uint8_t state = ns::PersistState(s);
     s.WriteBool(ns::kSection, ns::kCheckForUpdates, state, CheckForUpdates);
     s.WriteInteger(ns::kSection, ns::kCheckUpdateInterval, state, UpdateInterval);
@@ -104,11 +109,13 @@ std::string LastCheckText(TDateTime lastCheck) {
 }
 
 int CheckNewsWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page) {
+    RequireValidPage(page);
     ProxySettingsScope scope(ns::Store(), page);
     return manager.CheckNewsNow();
 }
 
 void CheckUpdatesWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page) {
+    RequireValidPage(page);
     ProxySettingsScope scope(ns::Store(), page);
     manager.CheckUpdatesNow();
 }

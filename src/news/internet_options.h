@@ -47,6 +47,7 @@ std::string LastCheckText(TDateTime lastCheck);
 
 // The page's button "Jetzt überprüfen": the check runs with the proxy values on the page, and the
 // stored proxy values are back afterwards, also after an error (which is raised to the caller).
+// Page values that could not be saved (Validate()) raise their message before anything is fetched.
 int CheckNewsWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page);
 void CheckUpdatesWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page);
 

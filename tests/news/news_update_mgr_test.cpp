@@ -221,6 +221,13 @@ TEST_F(ManagerTest, OptionsPageModel) {
     EXPECT_EQ(Read(ns::kUseSystemProxy), "1");
     EXPECT_EQ(Read(ns::kUseProxy), "0");
     EXPECT_EQ(Store().GetState(ns::kSection, ns::kUseProxy), psCurrentUser);
+
+    // A port the page refuses is not tried: its message, no request, nothing written.
+    const std::size_t requests = http.requests.size();
+    page.ProxyPort = 0;
+    EXPECT_EQ(ErrorOf([&] { CheckUpdatesWithPageProxy(manager, page); }), std::string(news_texts::kInvalidPort));
+    EXPECT_EQ(http.requests.size(), requests);
+    EXPECT_EQ(Read(ns::kUseProxy), "0");
 }
 
 }  // namespace

@@ -14,13 +14,17 @@
 #include "app/help_viewer.h"
 #include "app/info_dialog.h"
 #include "app/message_box_dialog.h"
+#include "app/news_window.h"
 #include "app/options_dialog.h"
 #include "app/program.h"
 #include "app/progress_window.h"
+#include "app/proxy_dialog.h"
 #include "app/source_list_editor.h"
 #include "app/wait_window.h"
 #include "common/message_box.h"
+#include "common/regional.h"
 #include "converter/session.h"
+#include "news/news_items.h"
 
 namespace {
 
@@ -47,6 +51,55 @@ void Save(QWidget& widget, const char* name) {
 void SaveBox(const vk::MessageBoxRequest& request, const char* name, QWidget* parent) {
     vk::app::TMessageBoxDialog box(request, parent);
     Save(box, name);
+}
+
+// The news and update windows with sample entries as a server might send them.
+void SaveNewsWindows(QWidget* parent) {
+    vk::TNewsList news("Velorand-Konverter");
+    const auto add = [&news](int y, int m, int d, const char* caption, const char* text, const char* link) {
+        vk::TNews& entry = news.Add();
+        entry.Date = vk::EncodeDate(y, m, d);
+        entry.Caption = caption;
+        entry.Text = text;
+        entry.Link = link;
+    };
+    add(2024, 4, 18, "Neue Version 1.2 verfügbar",
+        "Die Version 1.2 liest auch Lieferdateien im neuen XML-Format.\r\nDetails finden Sie auf unserer Internetseite.",
+        "https://www.tarvenia.example/velorand/news/12");
+    add(2024, 3, 2, "Wartungsarbeiten am 9. März",
+        "Am Samstag, 9. März, ist der Velorand-Dienst zwischen 6:00 und 10:00 Uhr nicht erreichbar.", "");
+    add(2024, 2, 12, "Neue Produktvarianten <ab April>",
+        "Ab April werden die Produktvarianten 31 und 32 geliefert. Der Konverter zeigt sie ab Version 1.1 an.",
+        "www.tarvenia.example/velorand/varianten");
+    add(2023, 11, 20, "Alte Meldung", "Diese Meldung ist älter als die letzte Überprüfung.", "");
+    const vk::TDateTime since = vk::EncodeDate(2024, 1, 1);
+    news.SetShowSince(since);
+    {
+        vk::app::TNewsWindow window(news, since, parent);
+        Save(window, "news_window");
+    }
+
+    vk::TModuleList modules;
+    vk::TUpdate& update = modules.AddUpdate();
+    update.Caption = "Velorand-Konverter 1.2";
+    update.Date = vk::EncodeDate(2024, 4, 18);
+    update.Text = "Neue Version mit dem XML-Format der Lieferungen ab April 2024.";
+    update.Link = "https://www.tarvenia.example/velorand/download?id=%s";
+    update.LinkTakesId = true;
+    vk::TUpdate& data = modules.AddUpdate();
+    data.Caption = "Postleitzahlen-Daten 2024/2";
+    data.Date = vk::EncodeDate(2024, 3, 28);
+    data.Text = "Aktualisierte Postleitzahlen-Daten.";
+    data.Link = "https://www.tarvenia.example/velorand/plz";
+    data.RequirementMet = false;
+    data.RequiredCaption = "1.1";
+    vk::TUpdateList updates;
+    updates.Add(&update);
+    updates.Add(&data);
+    {
+        vk::app::TNewsWindow window(updates, "", "https://www.tarvenia.example/kontakt", parent);
+        Save(window, "update_window");
+    }
 }
 
 }  // namespace
@@ -137,6 +190,17 @@ int main(int argc, char** argv) {
     {
         vk::app::TOptionsDialog options(session, vk::app::TOptionsDialog::General, &window);
         Save(options, "options_dialog");
+    }
+    {
+        vk::app::TOptionsDialog options(session, vk::app::TOptionsDialog::Internet, &window,
+                                        run.NewsCheck() ? &run.NewsCheck()->Manager() : nullptr);
+        Save(options, "options_dialog_internet");
+    }
+    SaveNewsWindows(&window);
+    {
+        vk::ProxyCredentialsRequest request{"proxy.example:3128", "anwender", "geheim"};
+        vk::app::TProxyAuthorizationDialog proxy(request, &window);
+        Save(proxy, "proxy_authorization");
     }
     {
         vk::app::TInfoDialog info(session.Product(), program, &window);

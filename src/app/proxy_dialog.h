@@ -1,0 +1,28 @@
+#pragma once
+// The dialog "Proxy-Authentifizierung": user name and password for a proxy that demands them.
+// It comes filled with the stored credentials; "OK" means "try again" with what was typed.
+#include <QDialog>
+
+#include "common/user_interaction.h"
+
+class QLineEdit;
+
+namespace vk::app {
+
+class TProxyAuthorizationDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProxyAuthorizationDialog(const ProxyCredentialsRequest& request, QWidget* parent = nullptr);
+
+    QLineEdit* UsernameEdit() const { return username_; }
+    QLineEdit* PasswordEdit() const { return password_; }
+
+    // Shows the dialog modally; with "OK" the request holds what was typed and the answer is true.
+    static bool Run(ProxyCredentialsRequest& request, QWidget* parent);
+
+private:
+    QLineEdit* username_;
+    QLineEdit* password_;
+};
+
+}  // namespace vk::app
