@@ -1,0 +1,161 @@
+// The session both programs start: start values, the configuration file, a failed load, the
+// source choice with its replace-or-extend question.
+#include "converter/session.h"
+
+#include <gtest/gtest.h>
+
+#include "common/scripted_user_interaction.h"
+#include "converter_fixture.h"
+#include "velorand/vl_product.h"
+
+namespace vk::test {
+namespace {
+
+class SessionTest : public TempDirTest {
+protected:
+    std::unique_ptr<TfcSession> Start(const std::vector<std::string>& parameters = {}) {
+        return CreateVelorandSession(ui, ParseStartOptions(parameters));
+    }
+    std::string Example(const std::string& name) {
+        const std::string path = (dir / name).string();
+        fs::copy_file(std::string(VK_SOURCE_DIR) + "/examples/lieferung/velorand_beispiel.txt", path,
+                      fs::copy_options::overwrite_existing);
+        return path;
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    testsupport::ScopedEnv config_{"VELORAND_CONFIG_DIR", (dir / "config").string()};
+    ScriptedUserInteraction ui;
+};
+
+TEST(StartOptionsTest, SwitchesAsTheCommandLineGivesThem) {
+    struct Case { std::vector<std::string> parameters; bool hasConfig; std::string config; bool execute; std::string prefix; };
+    for (const Case& c : {
+             Case{{"/cfg=\"/a b/x.cfg\"", "/execute"}, true, "/a b/x.cfg", true, ""},
+             Case{{"--cfg=/x.cfg", "--execute"}, true, "/x.cfg", true, ""},
+             Case{{"/CFG=/a.cfg", "/CFG=/b.cfg"}, true, "/b.cfg", false, ""},  // the later one wins
+             Case{{"-REGKEYPREFIX=Test", "xREGKEYPREFIX=Nein"}, false, "", false, "Test"},
+             Case{{"regkeyprefix=klein"}, false, "", false, "klein"},
+             Case{{"a/REGKEYPREFIX=nein"}, false, "", false, ""},
+         }) {
+        const TStartOptions o = ParseStartOptions(c.parameters);
+        EXPECT_EQ(o.HasConfig, c.hasConfig) << c.parameters[0];
+        EXPECT_EQ(o.ConfigFile, c.config) << c.parameters[0];
+        EXPECT_EQ(o.Execute, c.execute) << c.parameters[0];
+        EXPECT_EQ(o.RegKeyPrefix, c.prefix) << c.parameters[0];
+    }
+    EXPECT_EQ(SettingsRootPath(VelorandProduct(), ""), "\\Software\\Tarvenia AG\\Velorand-Konverter\\Settings");
+    EXPECT_EQ(SettingsRootPath(VelorandProduct(), "T"), "\\Software\\Tarvenia AG\\Velorand-Konverter\\T\\Settings");
+}
+
+// Every start writes the "System" values and forces the two remembered answers.
+TEST_F(SessionTest, StartWritesTheSystemValuesAndTheForcedAnswers) {
+    {
+        auto session = Start();
+        session->Settings().WriteInteger("Dlgs", "1100", psCurrentUser, 0);
+        session->Settings().WriteInteger("Dlgs", "1020", psCurrentUser, 0);
+    }
+    auto session = Start();
+    EXPECT_EQ(session->Settings().ReadString("System", "ProductName", ""), "Velorand-Konverter");
+    EXPECT_EQ(session->Settings().ReadString("System", "ProductVersion", ""), "1.1.0");
+    EXPECT_EQ(session->Settings().ReadInteger("Dlgs", "1100", 0), mrNo);
+    EXPECT_EQ(session->Settings().ReadInteger("Dlgs", "1020", 0), mrOk);
+}
+
+TEST_F(SessionTest, ConfigurationFileResolution) {
+    const std::string last = Write("last.cfg", "x");
+    const std::string named = Write("named.cfg", "x");
+    const std::string fallback = TfcSession::DefaultConfigFile();
+    EXPECT_EQ(fallback, Path("config/Default.cfg"));
+    {
+        auto session = Start();
+        session->Settings().WriteString("Last", "ConfigFile", psCurrentUser, last);
+    }
+    struct Case { std::vector<std::string> parameters; std::string interactive; bool strictOk; };
+    for (const Case& c : {Case{{}, last, true},
+                          Case{{"/CFG=" + named}, named, true},
+                          // A named file that does not exist: the window falls back to Default.cfg,
+                          // velorand-cli refuses it.
+                          Case{{"/CFG=" + Path("fehlt.cfg")}, fallback, false}}) {
+        auto session = Start(c.parameters);
+        session->ResolveConfigFile();
+        EXPECT_EQ(session->ConfigFileName, c.interactive);
+        std::string error;
+        EXPECT_EQ(session->ResolveConfigFileStrict(error), c.strictOk);
+        if (!c.strictOk) {
+            EXPECT_EQ(error, "Die Konfigurationsdatei \"" + Path("fehlt.cfg") + "\" existiert nicht.");
+        }
+    }
+}
+
+// A failed load leaves a clean converter and never the broken file as the one to save to.
+TEST_F(SessionTest, FailedLoadLeavesACleanConverter) {
+    const std::string broken = Write("kaputt.cfg", "das ist keine Konfiguration");
+    auto session = Start();
+    session->ChooseSources({Example("a.txt")});
+    session->Converter().ExportInfo.ExportFormat = 4;
+    session->Settings().WriteString("Last", "ConfigFile", psCurrentUser, broken);
+    std::string error;
+    EXPECT_FALSE(session->LoadConfiguration(broken, error));
+    EXPECT_EQ(error.rfind("Beim Laden der Einstellungen ist der folgende Fehler aufgetreten:|", 0), 0u) << error;
+    EXPECT_EQ(session->Converter().Manager->Loader->Files.Count(), 0);
+    EXPECT_EQ(session->Converter().ExportInfo.ExportFormat, 6);
+    EXPECT_FALSE(session->Converter().Modified);
+    EXPECT_EQ(session->ConfigFileName, "");
+}
+
+TEST_F(SessionTest, ChoosingSourcesReplacesExtendsOrKeepsTheList) {
+    auto session = Start();
+    const std::string a = Example("a.txt"), b = Example("b.txt"), c = Example("c.txt");
+    TfcSourceFiles& files = session->Converter().Manager->Loader->Files;
+    EXPECT_FALSE(session->ChooseSources({a}).Refused);
+    EXPECT_TRUE(ui.Shown().empty()) << "an empty list asks nothing";
+    EXPECT_TRUE(session->Converter().Modified);
+
+    ui.QueueAnswer(mrNo);  // "Erweitern"
+    session->ChooseSources({b, c});
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    const MessageBoxRequest& question = ui.Shown()[0];
+    EXPECT_EQ(question.text,
+              "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählten 2 Dateien ersetzen?");
+    ASSERT_EQ(question.captions.size(), 3u);
+    EXPECT_EQ(question.captions[0].caption, "Ersetzen");
+    EXPECT_EQ(question.captions[1].caption, "Erweitern");
+    EXPECT_EQ(question.captions[2].caption, "Abbrechen");
+    EXPECT_TRUE(question.showCheck);
+    EXPECT_EQ(files.Count(), 3);
+    EXPECT_EQ(session->Display().Source, "<3 Dateien ausgewählt>");
+
+    ui.QueueAnswer(mrCancel);
+    EXPECT_TRUE(session->ChooseSources({a}).Cancelled);
+    EXPECT_EQ(files.Count(), 3);
+
+    ui.QueueAnswer(mrNo);  // extend with one already there: the notice, the list unchanged
+    session->ChooseSources({a});
+    EXPECT_EQ(ui.Shown().back().text, "Die Datei \"" + a + "\" ist bereits in der Liste enthalten.");
+    EXPECT_EQ(files.Count(), 3);
+
+    ui.QueueAnswer(mrYes);  // "Ersetzen"
+    session->ChooseSources({a});
+    EXPECT_EQ(files.Count(), 1);
+    EXPECT_EQ(session->Display().Source, a);
+}
+
+// The source edit's text: ";" separates names except inside quotes; the destination follows.
+TEST_F(SessionTest, TakeOverFieldsAddsTheTypedFiles) {
+    auto session = Start();
+    const std::string a = Example("a;1.txt"), b = Example("b.txt");
+    session->TakeOverFields("\"" + a + "\" ; " + b + ";", Path("ziel.txt"));
+    TfcSourceFiles& files = session->Converter().Manager->Loader->Files;
+    ASSERT_EQ(files.Count(), 2);
+    EXPECT_EQ(files[0].FileName, a);
+    EXPECT_EQ(files[1].FileName, b);
+    EXPECT_EQ(session->Converter().ExportInfo.DestinationFile, Path("ziel.txt"));
+    EXPECT_EQ(session->Display().Destination, Path("ziel.xls"));  // the format's extension
+    EXPECT_EQ(session->Display().Statistics, "<nicht berechnet>");
+    std::string error;
+    ASSERT_TRUE(session->ComputeStatistics(true, error)) << error;
+    EXPECT_NE(session->Display().Statistics.find("Datens"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vk::test
