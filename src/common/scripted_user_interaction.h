@@ -3,6 +3,7 @@
 // velorand-cli. Every box shown is logged with its full request; progress and wait views record
 // what they were told and can be made to request cancellation after a number of steps.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,12 @@ public:
     int ShowMessageBox(MessageBoxRequest& request) override;
     std::unique_ptr<IProgressView> CreateProgressView() override;
     std::unique_ptr<IWaitView> CreateWaitView() override;
-    void ProcessMessages() override { ++processCalls_; }
+    void ProcessMessages() override {
+        ++processCalls_;
+        if (OnProcessMessages) OnProcessMessages();
+    }
+    // Runs where the window program would let pending events run (a click during a long step).
+    std::function<void()> OnProcessMessages;
     int OpenDocument(const std::string& target, std::string& errorText) override;
 
 private:

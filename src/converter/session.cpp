@@ -95,6 +95,18 @@ private:
     ScopedWorkFeedback feedback_;
 };
 
+// Marks the session busy for the scope of a long step.
+class TBusyScope {
+public:
+    explicit TBusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~TBusyScope() { busy_ = false; }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    bool& busy_;
+};
+
 }  // namespace
 
 std::string SettingsRootPath(const TProductInfo& product, const std::string& prefix) {
@@ -178,6 +190,8 @@ bool TfcSession::ResolveConfigFileStrict(std::string& error) {
 }
 
 bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) {
+    if (busy_) return false;
+    const TBusyScope busy(busy_);
     ConfigFileName = path;
     if (!FileExistsQuiet(path)) return true;
     try {
@@ -195,6 +209,8 @@ bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) 
 }
 
 bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) {
+    if (busy_) return false;
+    const TBusyScope busy(busy_);
     ConfigFileName = path;
     try {
         converter_->SaveToFile(path);
@@ -208,6 +224,8 @@ bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) 
 // ---- The unattended run
 
 bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message) {
+    if (busy_) return false;
+    const TBusyScope busy(busy_);
     SetInteractive(false);
     TfcCustomConverter& converter = *converter_;
     try {
@@ -239,6 +257,7 @@ bool TfcSession::OverrideOption() { return settings_->ReadBool("Options", "Overr
 bool TfcSession::OpenFileOption() { return settings_->ReadBool("Options", "OpenFile", false); }
 
 void TfcSession::WriteOptions(bool openFile, bool override) {
+    if (busy_) return;
     settings_->WriteBool("Options", "OpenFile", psCurrentUser, openFile);
     settings_->WriteBool("Options", "Override", psCurrentUser, override);
 }
@@ -265,6 +284,8 @@ bool TfcSession::AddCheckedSource(const std::string& path, bool valid) {
 }
 
 void TfcSession::TakeOverFields(const std::string& sourceText, const std::string& destinationText) {
+    if (busy_) return;
+    const TBusyScope busy(busy_);
     TfcSourceLoader& loader = *converter_->Manager->Loader;
     if (loader.Files.Count() == 0 && !IsSeveralFilesText(sourceText)) {
         for (const std::string& part : SplitSourceText(sourceText)) {
@@ -277,6 +298,8 @@ void TfcSession::TakeOverFields(const std::string& sourceText, const std::string
 }
 
 TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {
+    if (busy_) return TSourceChoice{true, false};
+    const TBusyScope busy(busy_);
     TSourceChoice result;
     TfcCustomManager& manager = *converter_->Manager;
     TfcSourceLoader& loader = *manager.Loader;
@@ -320,6 +343,8 @@ TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {
 }
 
 void TfcSession::SourceTextEdited(const std::string& text) {
+    if (busy_) return;
+    const TBusyScope busy(busy_);
     TfcCustomManager& manager = *converter_->Manager;
     manager.ClearSources();
     converter_->Modified = true;
@@ -370,6 +395,8 @@ void TfcSession::EndSourceEdit(TfcSourceListEdit& edit, bool accepted) {
 }
 
 bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {
+    if (busy_) return false;
+    const TBusyScope busy(busy_);
     TfcCustomManager& manager = *converter_->Manager;
     if (resetFirst) manager.ResetStatistics();
     converter_->ErrorText.clear();
@@ -381,6 +408,8 @@ bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {
 }
 
 bool TfcSession::Export(std::string& error) {
+    if (busy_) return false;
+    const TBusyScope busy(busy_);
     TfcCustomConverter& converter = *converter_;
     converter.Manager->OverwriteFiles = OverrideOption();
     if (!converter.Execute()) {
@@ -396,6 +425,7 @@ bool TfcSession::Export(std::string& error) {
 }
 
 bool TfcSession::QueryClose(const std::function<bool(std::string& fileName)>& askFileName) {
+    if (busy_) return false;  // a long step runs: the window stays
     if (!ConfigFileName.empty() && FileExistsQuiet(ConfigFileName))
         settings_->WriteString("Last", "ConfigFile", psCurrentUser, ConfigFileName);
     if (!converter_->Modified) return true;

@@ -177,6 +177,10 @@ public:
     // when ConfigFileName is empty (returns false when the user cancels).
     bool QueryClose(const std::function<bool(std::string& fileName)>& askFileName);
 
+    // A long step runs (statistics, export, load, extraction). While it lets pending events run,
+    // the operations that would change the sources or settings under it refuse and change nothing.
+    bool Busy() const { return busy_; }
+
     // The overwrite question of the interactive run (installed as OnConfirmOverwrite).
     static bool AskOverwrite(const std::string& fileName);
     // Interactive mode asks before overwriting; the unattended run never does.
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<TovHelp> help_;
     std::unique_ptr<TfcCustomConverter> converter_;
     bool interactive_ = false;
+    bool busy_ = false;
     bool unattendedFailed_ = false;
 };
 

@@ -157,5 +157,29 @@ TEST_F(SessionTest, TakeOverFieldsAddsTheTypedFiles) {
     EXPECT_NE(session->Display().Statistics.find("Datens"), std::string::npos);
 }
 
+// While a long step lets pending events run, nothing can change the sources or settings under it.
+TEST_F(SessionTest, ALongStepRefusesChangesFromEventsItLetsRun) {
+    auto session = Start();
+    const std::string a = Example("a.txt"), b = Example("b.txt");
+    session->ChooseSources({a});
+    int refused = 0;
+    ui.OnProcessMessages = [&] {
+        if (!session->Busy()) return;
+        refused += session->ChooseSources({b}).Cancelled;
+        session->SourceTextEdited(b);
+        refused += !session->QueryClose(nullptr);
+        std::string error;
+        refused += !session->Export(error);
+    };
+    std::string error;
+    ASSERT_TRUE(session->ComputeStatistics(true, error)) << error;
+    ui.OnProcessMessages = nullptr;
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(refused % 3, 0);
+    ASSERT_EQ(session->Converter().Manager->Loader->Files.Count(), 1);
+    EXPECT_EQ(session->Converter().Manager->Loader->Files[0].FileName, a);
+    EXPECT_FALSE(session->Busy());
+}
+
 }  // namespace
 }  // namespace vk::test
