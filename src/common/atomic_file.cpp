@@ -4,7 +4,11 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <exception>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -67,10 +71,16 @@ void TAtomicFile::Write(std::string_view bytes) {
     }
 }
 
-void TAtomicFile::Commit() {
-    if (committed_) return;
+void TAtomicFile::Sync() {
+    if (synced_ || committed_) return;
     if (fd_ < 0) Fail("Cannot write file", EBADF);
     if (::fsync(fd_) != 0) Fail("Cannot write file", errno);
+    synced_ = true;
+}
+
+void TAtomicFile::Commit() {
+    if (committed_) return;
+    Sync();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail("Cannot write file", errno);
@@ -102,13 +112,38 @@ const TAtomicFile* TOutputFileSet::Find(const std::string& target) const {
     return nullptr;
 }
 
-void TOutputFileSet::CommitAll() {
+void TOutputFileSet::CommitAll(const std::function<void()>& whileSyncing) {
     try {
+        if (whileSyncing) SyncAll(whileSyncing);
         for (auto& file : files_) file->Commit();
     } catch (...) {
         DiscardAll();
         throw;
     }
+}
+
+void TOutputFileSet::SyncAll(const std::function<void()>& whileSyncing) {
+    std::exception_ptr error;
+    std::atomic<bool> done = false;
+    std::thread syncer;
+    try {
+        syncer = std::thread([&] {
+            try {
+                for (auto& file : files_) file->Sync();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            done = true;
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: Commit syncs on this one
+    }
+    while (!done) {
+        whileSyncing();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    syncer.join();
+    if (error) std::rethrow_exception(error);
 }
 
 void TOutputFileSet::DiscardAll() {

@@ -6,6 +6,7 @@
 // The new file is created with mode 0666 less the process's umask, as any new file gets it (no
 // umask juggling: other threads may create files meanwhile). A target that is a symbolic link
 // stays a link: the file it points to is replaced.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     int Handle() const { return fd_; }
 
     void Write(std::string_view bytes);
+    // Flushes the new file to disk (Commit does it when nobody did before).
+    void Sync();
     // Flushes the new file to disk, closes it and renames it over the target.
     void Commit();
     // Removes the new file now (also done by the destructor).
@@ -52,6 +55,7 @@ private:
     std::string target_;
     std::string tempName_;
     int fd_ = -1;
+    bool synced_ = false;
     bool committed_ = false;
 };
 
@@ -64,14 +68,18 @@ public:
     const std::string& Stage(const std::string& target);
     // Stage, for a file that may already have been staged: nullptr when it was not.
     const TAtomicFile* Find(const std::string& target) const;
-    // Replaces every target; the first failure raises, later files are removed.
-    void CommitAll();
+    // Replaces every target; the first failure raises, later files are removed. Flushing a large
+    // export to disk takes a while: it runs on another thread, and `whileSyncing` (when given) is
+    // called about every 20 ms meanwhile on this one, so a window can stay responsive.
+    void CommitAll(const std::function<void()>& whileSyncing = {});
     void DiscardAll();
     // The targets as they were given, in staging order.
     std::vector<std::string> Targets() const;
     bool Empty() const { return files_.empty(); }
 
 private:
+    void SyncAll(const std::function<void()>& whileSyncing);
+
     std::vector<std::unique_ptr<TAtomicFile>> files_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <system_error>
@@ -153,6 +154,7 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
     int half = recordCount;
     std::string secondError;
     std::atomic<bool> stop = false;  // the user cancelled: the other reader ends too
+    std::atomic<bool> secondDone = false;
     std::thread second;
     if (reader) {
         half = recordCount / 2;
@@ -165,6 +167,7 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
                 std::vector<TfcFilterValues*> pointers;
                 for (TfcFilterValues& list : unused) pointers.push_back(&list);
                 secondError = CollectRange(*reader, half, recordCount, pointers, nullptr, stop);
+                secondDone = true;
             });
         } catch (const std::system_error&) {
             reader.reset();  // no thread to be had: this thread reads everything
@@ -181,6 +184,15 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         throw;
     }
     if (!error.empty()) stop = true;  // an error of the first half comes first anyway
+    // The other half may still be read: the window goes on taking events (and a cancel) meanwhile.
+    while (second.joinable() && !secondDone) {
+        UserInteraction().ProcessMessages();
+        if (progress.Cancelled()) {
+            stop = true;
+            error = fc_texts::kUserAbort;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (second.joinable()) second.join();
     if (error.empty()) error = secondError;
     if (!error.empty()) {

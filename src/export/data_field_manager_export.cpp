@@ -124,7 +124,7 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
         progress.SetConfirmCancel(true);
         try {
             cancelled_ = !WriteAll(destination, descriptionFile, formatOptions, *format, progress, writtenFiles);
-            if (!cancelled_) outputs.CommitAll();
+            if (!cancelled_) outputs.CommitAll([] { UserInteraction().ProcessMessages(); });
             completed = !cancelled_;
         } catch (const EAbort&) {
             // The user declined a value question: stop without a message.
