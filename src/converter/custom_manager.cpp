@@ -130,7 +130,10 @@ void TfcCustomManager::CalcStatistics() {
             CollectValues(count, progress);
         }
         if (Succeeded()) {
-            Filters.SortAllValues();
+            for (int j = 0; j < Filters.Count(); ++j) {
+                UserInteraction().ProcessMessages();
+                Filters[j].SortValues();
+            }
             StatisticsDone = true;
             statisticsRecordCount_ = count;
             ApplySavedSettings();
@@ -200,7 +203,11 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         return;
     }
     if (reader) Loader->MergeCollected(*reader);
-    for (int j = 0; j < Filters.Count(); ++j) Loader->FinishCollecting(j, Filters[j].Values);
+    // Tens of thousands of distinct values take a moment each step: the window goes on between them.
+    for (int j = 0; j < Filters.Count(); ++j) {
+        UserInteraction().ProcessMessages();
+        Loader->FinishCollecting(j, Filters[j].Values);
+    }
 }
 
 std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, int last,
