@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/qt_converter_dialogs.h"
 #include "app/qt_user_interaction.h"
 #include "converter/session.h"
 
@@ -25,6 +26,7 @@ public:
 
 private:
     TQtUserInteraction ui_;
+    TQtConverterDialogs dialogs_;  // installed for the session while the program runs
     std::unique_ptr<TfcSession> session_;
     std::unique_ptr<TMainWindow> window_;
 };
