@@ -52,6 +52,7 @@ public:
 
     // ---- Field list
     TDataFieldDefs& Fields() { return fields_; }
+    const TDataFieldDefs& Fields() const { return fields_; }
     // The catalogue definition of an export column, or nullptr.
     TDataFieldDef* CatalogueField(const TDataFieldDef& column) const;
     // Removes the columns whose catalogue field no longer exists; their names, in list order.
