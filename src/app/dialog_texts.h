@@ -128,3 +128,18 @@ inline constexpr const char* kCollapseAll = "Alle reduzieren";
 inline constexpr const char* kChooseOneField = "Bitte wählen Sie mindestens ein Feld aus.";
 
 }  // namespace vk::dialog_texts
+
+namespace vk::dialog_texts {
+
+// Field options
+inline constexpr const char* kDateFormatBox = "&Datumsformat";
+inline constexpr const char* kDateSystemShort = "Systemformat kurz";
+inline constexpr const char* kDateSystemLong = "Systemformat lang";
+inline constexpr const char* kDateUser = "benutzerdefiniertes Format";
+inline constexpr const char* kPreview = "Vorschau:";
+inline constexpr const char* kConstantBox = "Einstellungen";
+inline constexpr const char* kConstantText = "Text:";
+inline constexpr const char* kConstantLength = "Länge:";
+inline constexpr int kMaxConstantLength = 1000;
+
+}  // namespace vk::dialog_texts

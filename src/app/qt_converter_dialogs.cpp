@@ -35,11 +35,13 @@ bool ConfigureExportFilter(TExportFilter& filter, void*) {
 TQtConverterDialogs::TQtConverterDialogs() {
     SetConverterDialogs(this);
     TExportFilter::SetConfigureDialog(ConfigureExportFilter);
+    SetFieldOptionsDialog(&fieldOptions_);
 }
 
 TQtConverterDialogs::~TQtConverterDialogs() {
     if (ConverterDialogs() == this) SetConverterDialogs(nullptr);
     TExportFilter::SetConfigureDialog(nullptr);
+    if (FieldOptionsDialog() == &fieldOptions_) SetFieldOptionsDialog(nullptr);
 }
 
 bool TQtConverterDialogs::ExecuteExportSettings(TWindowRef, TExportSettingsRequest& request) {

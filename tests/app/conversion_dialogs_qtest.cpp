@@ -18,6 +18,7 @@
 
 #include "app/ascii_options_dialog.h"
 #include "app/export_settings_dialog.h"
+#include "app/field_options_dialog.h"
 #include "app/filter_dialog.h"
 #include "app/program.h"
 #include "app/xml_options_dialog.h"
@@ -25,6 +26,8 @@
 #include "export/ascii_export_filter.h"
 #include "export/xml_export_filter.h"
 #include "fields/data_field_def.h"
+#include "fields/field_formatters.h"
+#include "fields/field_option_editors.h"
 
 using namespace vk;
 
@@ -276,6 +279,53 @@ private slots:
         QCOMPARE(filter.RootElement, std::string("Größe"));
         QCOMPARE(filter.RecordElement, std::string("café"));
         QCOMPARE(filter.Indentation, 5);
+    }
+
+    void fieldOptionsDateAndConstant() {
+        OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QString("Format des Datums"));
+            QCOMPARE(dialog.ModeGroup()->checkedId(), 1);
+            QVERIFY(!dialog.PatternCombo()->isEnabled());
+            QCOMPARE(dialog.PatternCombo()->itemText(0), QString("dd.mm.yyyy"));
+            dialog.accept();
+        });
+        std::string options;
+        QVERIFY(EditDateOptions(nullptr, options, 0));
+        QCOMPARE(options, std::string());  // defaults are stored as an empty text
+
+        OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
+            dialog.ModeGroup()->button(3)->click();
+            QVERIFY(dialog.PatternCombo()->isEnabled());
+            dialog.PatternCombo()->setEditText("yy");
+            QCOMPARE(dialog.PreviewEdit()->text().size(), 2);
+            dialog.accept();
+        });
+        QVERIFY(EditDateOptions(nullptr, options, 0));
+        OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
+            QCOMPARE(dialog.PatternCombo()->itemText(0), QString("yy"));  // the user's pattern on top
+            dialog.reject();
+        });
+        const std::string before = options;
+        QVERIFY(!EditDateOptions(nullptr, options, 0));
+        QCOMPARE(options, before);
+
+        OnDialog<app::TFieldOptionsDialog>([this](app::TFieldOptionsDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QString("Format der Konstanten"));
+            dialog.TextEdit()->setText(QString(1001, 'x'));
+            QCOMPARE(dialog.LengthEdit()->text(), QString("1000"));
+            dialog.TextEdit()->setText("a|b");
+            boxes->Answer("OK");
+            dialog.accept();
+            QVERIFY(dialog.isVisible());
+            dialog.TextEdit()->setText("Füller");
+            dialog.accept();
+        });
+        std::string constant;
+        QVERIFY(EditConstantOptions(nullptr, constant, 0));
+        QVERIFY(boxes->Texts().last().contains("reserviert"));
+        TKonstanteUtils read;
+        read.SetOptions(constant);
+        QCOMPARE(read.Text, std::string("Füller"));
     }
 };
 
