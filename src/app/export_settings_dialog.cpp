@@ -358,27 +358,25 @@ void TExportSettingsDialog::RefreshFieldList() {
     ShowFieldProperties();
 }
 
+// "Nr.", "Breite" and "Typ" have fixed widths (0 hides a column); "Inhalt" and "Bezeichner"
+// share the rest equally, also when the dialog is resized.
 void TExportSettingsDialog::UpdateColumnWidths() {
     const TExportFormat& format = model_.SelectedFormat();
-    const int number = 25 * logicalDpiX() / 96 + 10;
-    int width = format.VariableWidth ? 0 : 48;
-    int type = format.VariableWidth ? 88 : 48;
-    if (!format.CanChangeFieldType) type = 0;
-    width = width * logicalDpiX() / 96;
-    type = type * logicalDpiX() / 96;
+    auto scaled = [this](int pixels) { return pixels * logicalDpiX() / 96; };
+    const int width = format.VariableWidth ? 0 : scaled(48);
+    const int type = !format.CanChangeFieldType ? 0 : scaled(format.VariableWidth ? 88 : 48);
+    QHeaderView* header = fieldList_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(NumberColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(ContentColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(WidthColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(TypeColumn, QHeaderView::Fixed);
+    fieldList_->setColumnWidth(NumberColumn, scaled(25) + 10);
     fieldList_->setColumnHidden(WidthColumn, width == 0);
     fieldList_->setColumnHidden(TypeColumn, type == 0);
-    const int rest = std::max(0, fieldList_->viewport()->width() - number - width - type);
-    fieldList_->setColumnWidth(NumberColumn, number);
-    fieldList_->setColumnWidth(ContentColumn, (rest + 1) / 2);
-    fieldList_->setColumnWidth(NameColumn, rest - (rest + 1) / 2);
     if (width) fieldList_->setColumnWidth(WidthColumn, width);
     if (type) fieldList_->setColumnWidth(TypeColumn, type);
-}
-
-void TExportSettingsDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (fieldList_) UpdateColumnWidths();
 }
 
 void TExportSettingsDialog::ShowFieldProperties() {

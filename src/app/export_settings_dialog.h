@@ -65,7 +65,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* MakeFormatPage(const TExportSettingsRequest& request);
