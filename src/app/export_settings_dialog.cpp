@@ -442,7 +442,13 @@ void TExportSettingsDialog::ShowFieldProperties() {
 
 void TExportSettingsDialog::CommitNameEdit() {
     TDataFieldDef* field = SelectedField();
-    if (!field || !nameEdit_->isEnabled()) return;
+    if (!field || !nameEdit_->isEnabled() || committingName_) return;
+    // The question below takes the focus from the edit: that must not validate a second time.
+    struct TBusy {
+        bool& flag;
+        explicit TBusy(bool& f) : flag(f) { flag = true; }
+        ~TBusy() { flag = false; }
+    } busy(committingName_);
     const std::string text = S(nameEdit_->text());
     if (text == field->DisplayName()) return;
     const TExportFormat& format = model_.SelectedFormat();

@@ -82,6 +82,7 @@ private:
     TExportSettingsModel model_;
     bool droppedShown_ = false;
     bool filling_ = false;  // the properties box is being filled: no user edits
+    bool committingName_ = false;
     QTabWidget* pages_ = nullptr;
     QComboBox* formatCombo_ = nullptr;
     QPushButton* optionsButton_ = nullptr;

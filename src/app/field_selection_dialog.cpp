@@ -101,6 +101,7 @@ void TFieldSelectionDialog::AddGroup(QTreeWidgetItem* parent, const TDataGroup& 
     bold.setBold(true);
     item->setFont(0, bold);
     item->setData(0, kNodeRole, -1);
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);  // groups carry no tick
     for (const TDataFieldDef* field : group.Fields) AddField(item, field);
     for (const auto& sub : group.SubGroups) AddGroup(item, *sub);
 }

@@ -95,14 +95,10 @@ TFilterDialog::TFilterDialog(TFilterEditRequest& request, QWidget* parent) : QDi
     auto* cancel = new QPushButton(T(app_texts::kCancel));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* help = new QPushButton(T(app_texts::kHelp));
-    help->setAutoDefault(false);
-    connect(help, &QPushButton::clicked, this, [this] { Guarded([this] { ShowHelp(HelpContext()); }); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    buttons->addWidget(help);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);

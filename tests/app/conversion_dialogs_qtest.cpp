@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/ascii_options_dialog.h"
 #include "app/export_settings_dialog.h"
 #include "app/field_options_dialog.h"
+#include "app/field_selection_dialog.h"
 #include "app/filter_dialog.h"
 #include "app/program.h"
 #include "app/xml_options_dialog.h"
@@ -52,8 +54,10 @@ void OnDialog(std::function<void(D&)> step) {
     QObject::connect(timer, &QTimer::timeout, [timer, step] {
         if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
             timer->stop();
+            const std::function<void(D&)> run = step;  // the timer may be gone while the step runs
             timer->deleteLater();
-            step(*dialog);
+            run(*dialog);
+            if (QTest::currentTestFailed() && dialog->isVisible()) dialog->reject();  // a failed check ends the dialog
         }
     });
     timer->start();
@@ -225,6 +229,71 @@ private slots:
         QVERIFY(boxes->Texts()[0].contains("Verschwunden"));
         QVERIFY(boxes->Texts()[1].startsWith("Die Liste der zu exportierenden Felder ist leer."));
         QCOMPARE(ExportDefs().Count(), 1);  // cancelled: restored
+    }
+
+    // Delete and Insert in the list; a name still in the edit when OK comes is validated and kept.
+    void fieldListKeysAndPendingName() {
+        Converter().ExportInfo.ExportFormat = kXmlFormatID;
+        std::string suggestion;
+        OnDialog<app::TExportSettingsDialog>([this, &suggestion](app::TExportSettingsDialog& dialog) {
+            dialog.Pages()->setCurrentIndex(app::TExportSettingsDialog::FieldsPage);
+            QTreeWidget* list = dialog.FieldList();
+            const int count = list->topLevelItemCount();
+            list->setFocus();
+            list->setCurrentItem(list->topLevelItem(count - 1));
+            boxes->Answer("Ja");
+            QTest::keyClick(list, Qt::Key_Delete);
+            QVERIFY(boxes->Texts().last().startsWith("Möchten Sie das Feld \""));
+            QCOMPARE(list->topLevelItemCount(), count - 1);
+            QVERIFY(list->topLevelItem(count - 2)->isSelected());  // the new last row
+
+            OnDialog<app::TFieldSelectionDialog>([](app::TFieldSelectionDialog& selection) {
+                QTreeWidgetItem* item = selection.ItemOf(nullptr);
+                for (QTreeWidgetItemIterator it(selection.Tree()); *it && !item; ++it)
+                    if ((*it)->data(0, Qt::CheckStateRole).isValid()) item = *it;
+                item->setCheckState(0, Qt::Checked);
+                selection.accept();
+            });
+            QTest::keyClick(list, Qt::Key_Insert);
+            QCOMPARE(list->topLevelItemCount(), count);
+            QVERIFY(list->topLevelItem(count - 1)->isSelected());
+
+            list->setCurrentItem(list->topLevelItem(0));
+            dialog.NameEdit()->setFocus();
+            dialog.NameEdit()->setText("1abc");
+            std::string message;
+            TXMLExportFilter::ValidateFieldName("1abc", message, suggestion);
+            boxes->Answer("Ja");
+            dialog.accept();  // Return in the name edit
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(Converter().EditExportFormat());
+        QVERIFY(!suggestion.empty());
+        QCOMPARE(ExportDefs().Items(0)->DisplayName(), suggestion);
+        QVERIFY(boxes->Texts().last().contains("Möchten Sie den Namen in den gültigen Bezeichner"));
+    }
+
+    // Options edited in the field selection stay out of the catalogue, also after "Abbrechen".
+    void fieldSelectionOptionsStayOutOfCatalogue() {
+        TDataFieldDefsEx& catalogue = *Converter().Manager->DataFields->Defs;
+        TDataFieldDef* date = catalogue.Find(-1, -1, "FrkDat");
+        QVERIFY(date && date->HasOptionsEditor());
+        const std::string before = date->Options;
+        TDataFieldDefsEx chosen;
+        app::TFieldSelectionDialog selection(catalogue, chosen);
+        selection.Tree()->setCurrentItem(selection.ItemOf(date));
+        QVERIFY(selection.EditOptionsButton()->isVisibleTo(&selection));
+        OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
+            dialog.ModeGroup()->button(2)->click();
+            dialog.accept();
+        });
+        selection.EditFocusedOptions();
+        QCOMPARE(date->Options, before);
+        selection.accept();  // nothing ticked: the focused field counts
+        QCOMPARE(selection.result(), int(QDialog::Accepted));
+        QCOMPARE(chosen.Count(), 1);
+        QVERIFY(chosen.Items(0)->Options != before);
+        QCOMPARE(date->Options, before);
     }
 
     void asciiOptionsReadBackAndBarRefused() {
