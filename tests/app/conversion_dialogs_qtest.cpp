@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -173,6 +174,31 @@ private slots:
         });
         QVERIFY(!Converter().EditFilter());
         QCOMPARE(Converter().Manager->SortFields[1], first);
+    }
+
+    // The main window's "Filter:" row: statistics, the dialog, then the filter line.
+    void filterLineFromMainWindow() {
+        program->Session().ChooseSources({apptest::ExampleDelivery()});
+        app::TMainWindow& window = program->Window();
+        int values = 0;
+        OnDialog<app::TFilterDialog>([&values](app::TFilterDialog& dialog) {
+            values = dialog.Edit().RowCount(0);
+            QVERIFY(values > 1);
+            dialog.ActivateBox(0)->setChecked(true);
+            dialog.ValueList(0)->model()->setData(dialog.ValueList(0)->model()->index(0, 0), Qt::Unchecked,
+                                                  Qt::CheckStateRole);
+            dialog.accept();
+        });
+        window.SetFilter();
+        QVERIFY(window.FilterLine()->text().startsWith(
+            QString("Adressmerkmal (%1 von %2 ausgewählt)").arg(values - 1).arg(values)));
+        OnDialog<app::TExportSettingsDialog>([](app::TExportSettingsDialog& dialog) {
+            dialog.FormatCombo()->setCurrentIndex(dialog.FormatCombo()->findData(kXmlFormatID));
+            dialog.accept();
+        });
+        window.EditExportFormat();
+        QCOMPARE(Converter().ExportInfo.ExportFormat, kXmlFormatID);
+        QVERIFY(window.FormatLine()->text().contains("XML"));
     }
 
     // Format, option text, description flag and a width through the converter; a look at a
