@@ -218,9 +218,21 @@ private slots:
             dialog.FormatCombo()->setCurrentIndex(dialog.FormatCombo()->findData(kFixedWidthFormatID));
             QCOMPARE(dialog.FieldList()->topLevelItem(0)->text(3), QString("17"));
             dialog.DescriptionBox()->setChecked(true);
+            OnDialog<app::TAsciiOptionsDialog>([](app::TAsciiOptionsDialog& options) {
+                options.InfFileBox()->setChecked(true);
+                options.accept();
+            });
+            dialog.OptionsButton()->click();  // "Einstellungen..." opens the format's own dialog
+            const TDataFieldDef* second = dialog.Model().Fields().Items(1);
+            dialog.DropRow(1, 0);  // what dropping a row on another does
+            QCOMPARE(dialog.Model().Fields().Items(0), second);
+            dialog.DropRow(0, 1);
             dialog.accept();
         });
         QVERIFY(Converter().EditExportFormat());
+        TASCIIFixExportFilter options("dummy");
+        options.SetOptions(Converter().ExportInfo.FormatOptions);
+        QVERIFY(options.WriteInfFile());
         QCOMPARE(Converter().ExportInfo.ExportFormat, kFixedWidthFormatID);
         QVERIFY(Converter().ExportInfo.WriteDescription);
         QCOMPARE(ExportDefs().Items(0)->Size, 17);
