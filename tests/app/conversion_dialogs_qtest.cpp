@@ -219,7 +219,7 @@ private slots:
             QCOMPARE(dialog.FieldList()->topLevelItem(0)->text(3), QString("17"));
             dialog.DescriptionBox()->setChecked(true);
             OnDialog<app::TAsciiOptionsDialog>([](app::TAsciiOptionsDialog& options) {
-                options.InfFileBox()->setChecked(true);
+                options.InfFileBox()->setChecked(false);  // on by default
                 options.accept();
             });
             dialog.OptionsButton()->click();  // "Einstellungen..." opens the format's own dialog
@@ -232,7 +232,8 @@ private slots:
         QVERIFY(Converter().EditExportFormat());
         TASCIIFixExportFilter options("dummy");
         options.SetOptions(Converter().ExportInfo.FormatOptions);
-        QVERIFY(options.WriteInfFile());
+        QVERIFY(!options.WriteInfFile());
+        QVERIFY(!Converter().ExportInfo.FormatOptions.empty());
         QCOMPARE(Converter().ExportInfo.ExportFormat, kFixedWidthFormatID);
         QVERIFY(Converter().ExportInfo.WriteDescription);
         QCOMPARE(ExportDefs().Items(0)->Size, 17);
