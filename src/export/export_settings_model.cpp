@@ -83,7 +83,7 @@ std::string TExportSettingsModel::WidthText(const TDataFieldDef& column) const {
     const int maxDecimals = filter_->MaxDecimals(column.DataType, size);
     if (maxDecimals != -1) {
         if (decimals == -1 || decimals > maxDecimals) decimals = std::min(maxDecimals, 2);
-        text += "." + std::to_string(decimals);
+        text.append(1, '.').append(std::to_string(decimals));
     }
     return text;
 }
@@ -116,7 +116,9 @@ std::vector<TExportFieldRow> TExportSettingsModel::Refresh() {
         const TDataFieldDef* found = CatalogueField(column);
         const std::string& fieldName = found ? found->DisplayName() : column.DisplayName();
         const TDataGroup* group = found ? catalogue_.FindGroup(found->GroupID) : nullptr;
-        row.Content = group ? group->FullName() + "." + fieldName : fieldName;
+        row.Content = group ? group->FullName() : std::string();
+        if (group) row.Content.append(1, '.');
+        row.Content.append(fieldName);
         row.Name = column.DisplayName();
         row.Width = WidthText(column);
         row.Type = column.TypeName();
@@ -139,7 +141,10 @@ void TExportSettingsModel::MakeDuplicateNamesUnique(TDataFieldDef& column) {
         return std::any_of(copies.begin(), copies.end(),
                            [&](const TDataFieldDef* other) { return SameText(other->DisplayName(), column.DisplayName()); });
     };
-    for (int i = 1; i <= kMaxDuplicateNumber && clashes(); ++i) column.Caption = base + "_" + std::to_string(i);
+    for (int i = 1; i <= kMaxDuplicateNumber && clashes(); ++i) {
+        column.Caption = base;
+        column.Caption.append(1, '_').append(std::to_string(i));
+    }
 }
 
 std::string TExportSettingsModel::DefaultExportName(const TDataFieldDef& column, TDefaultNameVariant variant) const {
@@ -149,7 +154,7 @@ std::string TExportSettingsModel::DefaultExportName(const TDataFieldDef& column,
         if (variant == TDefaultNameVariant::Long) {
             const TDataGroup* group = catalogue_.FindGroup(column.GroupID);
             const std::string caption = group ? TrimChars(group->Caption, " ") : std::string();
-            if (!caption.empty()) name = caption + "." + name;
+            if (!caption.empty()) name.insert(0, caption + '.');
         }
     }
     return SelectedFormat().DefaultFieldName(name);

@@ -53,33 +53,36 @@ TEST(AsciiChoices, CheckBoxesAreReadBack) {
 }
 
 TEST(AsciiChoices, RaggedCountsOnlyWithNewLine) {
+    const std::string other(1, '#');
     for (TFixedLineEnd eol : {TFixedLineEnd::None, TFixedLineEnd::Other}) {
         TASCIIFixExportFilter fixed("dummy");
         TAsciiOptionChoices c = ReadAsciiChoices(fixed, true);
         c.FixedLineEnd = eol;
-        c.FixedLineEndText = "#";
+        c.FixedLineEndText = other;
         c.Ragged = true;
         ASSERT_EQ(ApplyAsciiChoices(c, fixed), "");
         EXPECT_FALSE(fixed.RaggedLastField());
-        EXPECT_EQ(fixed.LineEnd(), eol == TFixedLineEnd::None ? "" : "#");
+        EXPECT_EQ(fixed.LineEnd(), eol == TFixedLineEnd::None ? std::string() : other);
     }
 }
 
 TEST(AsciiChoices, BarIsRefusedAndFilterUnchanged) {
-    struct Case { bool fixed; void (*change)(TAsciiOptionChoices&); };
-    const Case cases[] = {
-        {false, [](TAsciiOptionChoices& c) { c.Separator = TLineChoice::Other; c.SeparatorText = "|"; }},
-        {false, [](TAsciiOptionChoices& c) { c.LineEnd = TLineChoice::Other; c.LineEndText = "a|"; c.WriteHeader = false; }},
-        {true, [](TAsciiOptionChoices& c) { c.FixedLineEnd = TFixedLineEnd::Other; c.FixedLineEndText = "|"; }},
-    };
+    enum Item { Separator, LineEnd, FixedLineEnd };
+    struct Case { Item item; std::string text; };
+    const Case cases[] = {{Separator, "|"}, {LineEnd, "a|"}, {FixedLineEnd, "|"}};
     for (const Case& k : cases) {
-        std::unique_ptr<TASCIIExportFilter> filter =
-            k.fixed ? std::make_unique<TASCIIFixExportFilter>("dummy") : std::make_unique<TASCIIExportFilter>("dummy");
+        const bool fixedWidth = k.item == FixedLineEnd;
+        std::unique_ptr<TASCIIExportFilter> filter = fixedWidth ? std::make_unique<TASCIIFixExportFilter>("dummy")
+                                                                : std::make_unique<TASCIIExportFilter>("dummy");
         const std::string before = filter->GetOptions();
-        TAsciiOptionChoices c = ReadAsciiChoices(*filter, k.fixed);
-        k.change(c);
-        const std::string message = ApplyAsciiChoices(c, *filter);
-        EXPECT_EQ(message, CheckOptionItems({"|"}));  // the filter's own message
+        TAsciiOptionChoices c = ReadAsciiChoices(*filter, fixedWidth);
+        c.WriteHeader = !c.WriteHeader;
+        switch (k.item) {
+            case Separator: c.Separator = TLineChoice::Other; c.SeparatorText = k.text; break;
+            case LineEnd: c.LineEnd = TLineChoice::Other; c.LineEndText = k.text; break;
+            case FixedLineEnd: c.FixedLineEnd = TFixedLineEnd::Other; c.FixedLineEndText = k.text; break;
+        }
+        EXPECT_EQ(ApplyAsciiChoices(c, *filter), CheckOptionItems({"|"}));  // the filter's own message
         EXPECT_EQ(filter->GetOptions(), before);
     }
 }
