@@ -37,10 +37,6 @@ inline constexpr const char* kHelpHint = "Hilfe anzeigen";
 inline constexpr const char* kAllFiles = "Alle Dateien (*.*)|*.*";
 inline constexpr const char* kCompanyHint = "Internetseite des Velorand-Dienstes öffnen";
 inline constexpr const char* kServiceUrl = "https://www.tarvenia.example/velorand";
-// Until the export settings and filter dialogs exist.
-inline constexpr const char* kDialogLater =
-    "Dieser Dialog ist in dieser Programmversion noch nicht enthalten.|"
-    "Die Einstellungen aus der geladenen Konfigurationsdatei bleiben unverändert.";
 
 // Source list editor
 inline constexpr const char* kEditorAdd = "Hinzufügen";

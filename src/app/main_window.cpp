@@ -403,13 +403,14 @@ void TMainWindow::SetFilter() {
         if (!error.empty()) ShowMessageBox(error, DialogType::Error);
         return;
     }
-    ShowMessageBox(app_texts::kDialogLater, DialogType::Information);
+    session_.Converter().EditFilter();
+    ShortRefresh();
 }
 
 void TMainWindow::EditExportFormat() {
     TakeOverFields();
-    ShowMessageBox(app_texts::kDialogLater, DialogType::Information);
-    RefreshDisplay();
+    session_.Converter().EditExportFormat();
+    ShortRefresh();
 }
 
 void TMainWindow::StartExport() {

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/news_check.h"
+#include "app/qt_converter_dialogs.h"
 #include "app/qt_user_interaction.h"
 #include "converter/session.h"
 
@@ -28,6 +29,7 @@ public:
 
 private:
     TQtUserInteraction ui_;
+    TQtConverterDialogs dialogs_;  // installed for the session while the program runs
     std::unique_ptr<TfcSession> session_;
     std::unique_ptr<TMainWindow> window_;
     std::unique_ptr<TNewsCheck> news_;

@@ -83,22 +83,19 @@ int TdBaseExportFilter::MaxDecimals(int dataType, int size) const {
     return -1;
 }
 
-void TdBaseExportFilter::AdjustFieldDefs(TFieldDefs& defs) const {
-    TExportFilter::AdjustFieldDefs(defs);
-    for (int i = 0; i < defs.Count(); ++i) {
-        TFieldDef& def = defs[i];
-        if (def.Size() <= 0) {
-            switch (def.DataType()) {
-                case 0: def.SetSize(kMaxTextLength); break;
-                case dtBoolean: def.SetSize(1); break;
-                case dtDate: def.SetSize(8); break;
-                case dtTime: def.SetSize(TimeTextLength()); break;
-                case dtDateTime: def.SetSize(DateTimeTextLength()); break;
-                default: break;
-            }
+void TdBaseExportFilter::AdjustColumn(int dataType, std::int32_t& size, std::int32_t& decimals) const {
+    TExportFilter::AdjustColumn(dataType, size, decimals);
+    if (size <= 0) {
+        switch (dataType) {
+            case 0: size = kMaxTextLength; break;
+            case dtBoolean: size = 1; break;
+            case dtDate: size = 8; break;
+            case dtTime: size = TimeTextLength(); break;
+            case dtDateTime: size = DateTimeTextLength(); break;
+            default: break;
         }
-        if (def.Decimals() < 0) def.SetDecimals(0);
     }
+    if (decimals < 0) decimals = 0;
 }
 
 void TdBaseExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) const {

@@ -20,7 +20,7 @@ public:
     void WriteRecord() override;
     int MaxFieldLength(int dataType) const override;
     int MaxDecimals(int dataType, int size) const override;
-    void AdjustFieldDefs(TFieldDefs& defs) const override;
+    void AdjustColumn(int dataType, std::int32_t& size, std::int32_t& decimals) const override;
     // Common rule, then upper case, umlauts spelt out, only A-Z 0-9 "_", 10 characters,
     // collisions numbered within the 10 characters.
     void MakeFieldNamesUnique(std::vector<std::string>& names) const override;

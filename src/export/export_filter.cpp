@@ -106,22 +106,29 @@ int TExportFilter::DefaultDecimals(int dataType, int size) const {
     return maximum == -1 ? 2 : std::min(maximum, 2);  // -1 means "no limit", not "smaller"
 }
 
+void TExportFilter::AdjustColumn(int dataType, std::int32_t& size, std::int32_t& decimals) const {
+    if (size > 0) {
+        const int maximum = MaxFieldLength(dataType);
+        if (maximum == -1 || maximum < size) size = maximum;
+    } else {
+        size = DefaultFieldLength(dataType);
+    }
+    if (decimals == -1) {
+        decimals = DefaultDecimals(dataType, size);
+    } else {
+        const int maximum = MaxDecimals(dataType, size);
+        if (maximum != -1 && maximum < decimals) decimals = maximum;
+    }
+}
+
 void TExportFilter::AdjustFieldDefs(TFieldDefs& defs) const {
     for (int i = 0; i < defs.Count(); ++i) {
         TFieldDef& def = defs[i];
-        const int type = def.DataType();
-        if (def.Size() > 0) {
-            const int maximum = MaxFieldLength(type);
-            if (maximum == -1 || maximum < def.Size()) def.SetSize(maximum);
-        } else {
-            def.SetSize(DefaultFieldLength(type));
-        }
-        if (def.Decimals() == -1) {
-            def.SetDecimals(DefaultDecimals(type, def.Size()));
-        } else {
-            const int maximum = MaxDecimals(type, def.Size());
-            if (maximum != -1 && maximum < def.Decimals()) def.SetDecimals(maximum);
-        }
+        std::int32_t size = def.Size();
+        std::int32_t decimals = def.Decimals();
+        AdjustColumn(def.DataType(), size, decimals);
+        def.SetSize(size);
+        def.SetDecimals(decimals);
     }
 }
 

@@ -81,6 +81,8 @@ public:
     virtual int MaxDecimals(int dataType, int size) const;      // -1 = no limit
     virtual int DefaultFieldLength(int dataType) const;
     virtual int DefaultDecimals(int dataType, int size) const;
+    // The width and decimals rule of AdjustFieldDefs for one column.
+    virtual void AdjustColumn(int dataType, std::int32_t& size, std::int32_t& decimals) const;
     virtual void AdjustFieldDefs(TFieldDefs& defs) const;
     virtual int FieldNameLength(const std::string& name) const;  // characters
     virtual bool CheckOptions(std::string& message) const;

@@ -1,5 +1,7 @@
 #include "export/xml_export_filter.h"
 
+#include <algorithm>
+
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
@@ -151,7 +153,7 @@ void TXMLExportFilter::SetOptions(const std::string& text) {
         RecordElement = std::move(record);
         WriteDeclaration = declaration;
         CompactElements = compact;
-        Indentation = indentation;
+        Indentation = std::min(indentation, TXMLExportFilter::kMaxIndentation);  // a huge depth would exhaust memory
         SkipEmptyFields = skipEmpty;
     } catch (const std::exception&) {
         SetDefaults();  // an unreadable text silently gives the defaults

@@ -15,6 +15,9 @@ public:
     static constexpr const char* kValidFieldNameChars =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_1234567890-.";
 
+    // Deepest indentation per level; a negative depth means no indentation.
+    static constexpr int kMaxIndentation = 32;
+
     explicit TXMLExportFilter(const std::string& fileName);
 
     // A usable XML element name: umlauts transliterated, other characters "_".

@@ -1,5 +1,9 @@
 #include "fields/field_option_editors.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "common/text_utils.h"
 #include "fields/field_formatters.h"
 
 namespace vk {
@@ -33,6 +37,29 @@ bool EditConstantOptions(void* owner, std::string& options, std::intptr_t /*user
     return EditOptions<TKonstanteUtils>(options, [owner](IFieldOptionsDialog& dialog, TKonstanteUtils& f) {
         return dialog.EditConstant(owner, f);
     });
+}
+
+std::vector<std::string> DatePatternList(const std::string& dateFormat, int& selected) {
+    std::vector<std::string> list(kDatePatterns.begin(), kDatePatterns.end());
+    const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& p) { return SameText(p, dateFormat); });
+    if (found != list.end()) {
+        selected = static_cast<int>(found - list.begin());
+    } else {
+        list.insert(list.begin(), dateFormat);
+        selected = 0;
+    }
+    return list;
+}
+
+std::string DatePreview(std::uint8_t mode, const std::string& pattern, double moment) {
+    TDatetimeUtils formatter;
+    formatter.Mode = mode;
+    formatter.DateFormat = pattern;
+    try {
+        return formatter.FormatDate(moment);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -43,6 +44,13 @@ inline constexpr std::array<const char*, 10> kDatePatterns = {
     "m\"/\"d\"/\"yy",
     "m\"/\"d\"/\"yyyy",
 };
+
+// The pattern list of the date page for a formatter's pattern: the ten patterns, the given one
+// first when it is none of them (ignoring case); `selected` is the position of the given one.
+std::vector<std::string> DatePatternList(const std::string& dateFormat, int& selected);
+// The date page's preview: `moment` in the short or long system format or in `pattern`
+// (TDatetimeUtils modes); empty when the pattern cannot be used.
+std::string DatePreview(std::uint8_t mode, const std::string& pattern, double moment);
 
 // Window titles, help context and captions of the field options dialog.
 inline constexpr const char* kFieldOptionsDateTitle = "Format des Datums";

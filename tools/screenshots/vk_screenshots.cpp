@@ -23,6 +23,7 @@
 #include "app/wait_window.h"
 #include "common/message_box.h"
 #include "common/regional.h"
+#include "conversion_dialog_shots.h"
 #include "converter/session.h"
 #include "news/news_items.h"
 
@@ -206,6 +207,7 @@ int main(int argc, char** argv) {
         vk::app::TInfoDialog info(session.Product(), program, &window);
         Save(info, "info_dialog");
     }
+    vk::screenshots::SaveConversionDialogs(session, &window, Save);
     if (vk::TovHelp* help = vk::ApplicationHelp()) {
         help->Request(vk::HelpCommand::Context, session.Product().MainHelpContext);
         auto* viewer = dynamic_cast<vk::app::THelpViewer*>(help->Viewer.get());
