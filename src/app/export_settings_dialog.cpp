@@ -31,6 +31,7 @@
 #include "app/field_selection_dialog.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
+#include "app/window_ref.h"
 #include "common/format.h"
 #include "common/message_box.h"
 #include "common/text_utils.h"
@@ -122,7 +123,7 @@ QWidget* TExportSettingsDialog::MakeFormatPage(const TExportSettingsRequest& req
     formatCombo_ = new QComboBox;
     for (const TExportFilterName& name : model_.Formats()) formatCombo_->addItem(Q(name.Text), name.Format->FormatID);
     optionsButton_ = Button(dialog_texts::kFormatOptions);
-    connect(optionsButton_, &QPushButton::clicked, this, [this] { Guarded([this] { model_.EditOptions(this); }); });
+    connect(optionsButton_, &QPushButton::clicked, this, [this] { Guarded([this] { model_.EditOptions(WindowRefOf(this)); }); });
 
     auto* group = new QGroupBox(T(dialog_texts::kOutputFormatBox));
     auto* groupLayout = new QHBoxLayout(group);
@@ -531,8 +532,8 @@ void TExportSettingsDialog::EditFieldOptions() {
     TDataFieldDef* field = SelectedField();
     if (!field || !field->HasOptionsEditor()) return;
     std::string options = field->Options;
-    const bool accepted = field->OnEditOptions ? field->OnEditOptions(this, options, field->UserData)
-                                               : field->OnEditOptionsEx(this, options, field->DisplayName());
+    const bool accepted = field->OnEditOptions ? field->OnEditOptions(WindowRefOf(this), options, field->UserData)
+                                               : field->OnEditOptionsEx(WindowRefOf(this), options, field->DisplayName());
     if (accepted) field->Options = options;
 }
 

@@ -131,12 +131,12 @@ void TFieldOptionsDialog::accept() {
     if (close) QDialog::accept();
 }
 
-bool TQtFieldOptionsDialog::EditDate(void*, TDatetimeUtils& formatter) {
+bool TQtFieldOptionsDialog::EditDate(TWindowRef, TDatetimeUtils& formatter) {
     TFieldOptionsDialog dialog(formatter, TQtUserInteraction::DialogParent());
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool TQtFieldOptionsDialog::EditConstant(void*, TKonstanteUtils& formatter) {
+bool TQtFieldOptionsDialog::EditConstant(TWindowRef, TKonstanteUtils& formatter) {
     TFieldOptionsDialog dialog(formatter, TQtUserInteraction::DialogParent());
     return dialog.exec() == QDialog::Accepted;
 }

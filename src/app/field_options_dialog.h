@@ -41,8 +41,8 @@ private:
 // The dialog as the options editors ask for it.
 class TQtFieldOptionsDialog : public IFieldOptionsDialog {
 public:
-    bool EditDate(void* owner, TDatetimeUtils& formatter) override;
-    bool EditConstant(void* owner, TKonstanteUtils& formatter) override;
+    bool EditDate(TWindowRef owner, TDatetimeUtils& formatter) override;
+    bool EditConstant(TWindowRef owner, TKonstanteUtils& formatter) override;
 };
 
 }  // namespace vk::app

@@ -12,6 +12,7 @@
 #include "app/app_texts.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
+#include "app/window_ref.h"
 #include "common/message_box.h"
 #include "fields/data_field_def.h"
 #include "fields/data_field_defs.h"
@@ -134,8 +135,8 @@ void TFieldSelectionDialog::EditFocusedOptions() {
     const TDataFieldDef& field = *n.Field;
     if (!field.HasOptionsEditor()) return;
     std::string options = n.Options();
-    const bool accepted = field.OnEditOptions ? field.OnEditOptions(this, options, field.UserData)
-                                              : field.OnEditOptionsEx(this, options, field.DisplayName());
+    const bool accepted = field.OnEditOptions ? field.OnEditOptions(WindowRefOf(this), options, field.UserData)
+                                              : field.OnEditOptionsEx(WindowRefOf(this), options, field.DisplayName());
     if (accepted) n.EditedOptions = options;  // for the chosen field, not the catalogue
 }
 

@@ -4,6 +4,7 @@
 #include "app/export_settings_dialog.h"
 #include "app/filter_dialog.h"
 #include "app/qt_user_interaction.h"
+#include "app/window_ref.h"
 #include "app/xml_options_dialog.h"
 #include "export/ascii_export_filter.h"
 #include "export/export_formats.h"
@@ -13,8 +14,9 @@ namespace vk::app {
 
 namespace {
 // The option dialog of a text or XML filter, shown over the active dialog.
-bool ConfigureExportFilter(TExportFilter& filter, void*) {
-    QWidget* parent = TQtUserInteraction::DialogParent();
+bool ConfigureExportFilter(TExportFilter& filter, TWindowRef owner) {
+    QWidget* parent = WindowOf(owner);
+    if (!parent) parent = TQtUserInteraction::DialogParent();
     switch (filter.Format().FormatID) {
         case kDelimitedFormatID:
         case kCsvFormatID:

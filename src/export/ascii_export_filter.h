@@ -22,7 +22,7 @@ public:
     void Open() override;
     void Close() override;
     void WriteRecord() override;
-    bool Configure(void* owner) override { return RunConfigureDialog(owner); }
+    bool Configure(TWindowRef owner) override { return RunConfigureDialog(owner); }
     void SetDefaults() override;
     // "0|WriteHeader|Delimiter|Quote|QuoteTextOnly|LineEnd|Charset"
     std::string GetOptions() const override;

@@ -61,7 +61,7 @@ std::string DescriptionProductName();
 class TDataFieldManagerExport : public IExportRun {
 public:
     // `owner`: the window that owns the progress window; none in the converter.
-    explicit TDataFieldManagerExport(void* owner = nullptr) : Owner(owner) {}
+    explicit TDataFieldManagerExport(TWindowRef owner = {}) : Owner(owner) {}
 
     void SetDataFields(TDataFieldManager* manager) { DataFields = manager; }
     void SetExportFields(TDataFieldManager* manager) { ExportFields = manager; }
@@ -76,7 +76,7 @@ public:
     bool HandleFieldError(int fieldIndex, const std::string& message);
     bool HandleFieldTooLong(const std::string& value, int fieldIndex, int maximumLength, int actualLength);
 
-    void* Owner;
+    TWindowRef Owner;
     TDataFieldManager* DataFields = nullptr;
     const TDataFieldDefs* Fields = nullptr;  // during and after Export: its field list
     int DialogNumber = -1;

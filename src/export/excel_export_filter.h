@@ -59,7 +59,7 @@ public:
     void Open() override;   // sheet, column widths, header row
     void Close() override;  // saves the workbook
     void WriteRecord() override;
-    bool Configure(void*) override { return true; }  // nothing to configure
+    bool Configure(TWindowRef) override { return true; }  // nothing to configure
 
     // The width of a column in 1/256 of a character for a field name of `nameLength`
     // characters and a longest value of `valueLength` (0 when unknown).

@@ -80,7 +80,7 @@ void TExportFilter::SaveSettings(const std::string&) {}
 
 void TExportFilter::SetOptions(const std::string&) {}
 
-bool TExportFilter::Configure(void*) { throw EExportFilterError(export_texts::kCannotConfigure); }
+bool TExportFilter::Configure(TWindowRef) { throw EExportFilterError(export_texts::kCannotConfigure); }
 
 int TExportFilter::MaxFieldLength(int) const { return -1; }
 
@@ -160,7 +160,7 @@ void TExportFilter::SetConfigureDialog(TConfigureDialog dialog) {
     ConfigureDialog() = std::move(dialog);
 }
 
-bool TExportFilter::RunConfigureDialog(void* owner) {
+bool TExportFilter::RunConfigureDialog(TWindowRef owner) {
     const TConfigureDialog& dialog = ConfigureDialog();
     return dialog ? dialog(*this, owner) : false;
 }

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "common/exception.h"
-#include "common/regional.h"  // EConvertError: a value that does not fit its data type
+#include "common/regional.h"
+#include "common/user_interaction.h"  // EConvertError: a value that does not fit its data type
 #include "export/export_formats.h"
 #include "storage/address_list.h"
 
@@ -36,7 +37,7 @@ using TFieldErrorEvent = std::function<bool(int fieldIndex, const std::string& m
 using TFieldTooLongEvent = std::function<bool(const std::string& value, int fieldIndex,
                                               int maxLength, int actualLength)>;
 // The option dialog of a filter, supplied by the window program (owner = its parent window).
-using TConfigureDialog = std::function<bool(TExportFilter& filter, void* owner)>;
+using TConfigureDialog = std::function<bool(TExportFilter& filter, TWindowRef owner)>;
 
 // An address list with nothing but the filter's slots; TExportFilter implements them.
 class TAddressFilter : public TAddressList {
@@ -76,7 +77,7 @@ public:
     virtual std::string CheckText() const { return {}; }
     virtual void WriteRecord() = 0;
     // Shows the option dialog; true when accepted. Raises "ExportFilter can't be configured!".
-    virtual bool Configure(void* owner);
+    virtual bool Configure(TWindowRef owner);
     virtual int MaxFieldLength(int dataType) const;             // -1 = no sizes
     virtual int MaxDecimals(int dataType, int size) const;      // -1 = no limit
     virtual int DefaultFieldLength(int dataType) const;
@@ -100,7 +101,7 @@ public:
 
 protected:
     // For filters with options: runs the installed dialog (false when there is none).
-    bool RunConfigureDialog(void* owner);
+    bool RunConfigureDialog(TWindowRef owner);
     // A value could not be converted: raises `error` again without OnFieldError, EAbort when
     // the handler declines; returns normally when the column is to be written empty.
     void HandleConversionError(int fieldIndex, const std::exception& error);

@@ -38,7 +38,7 @@ void TExportSettingsModel::SelectFormatID(int formatID) {
 }
 
 // The only place where the dialog runs a format's option dialog.
-bool TExportSettingsModel::EditOptions(void* owner) {
+bool TExportSettingsModel::EditOptions(TWindowRef owner) {
     if (!CanEditOptions()) return false;
     filter_->SetOptions(OptionText());
     if (!filter_->Configure(owner)) return false;

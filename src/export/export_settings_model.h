@@ -47,7 +47,7 @@ public:
     const std::string& OptionText() const { return optionTexts_.at(selected_); }
     void SetOptionText(const std::string& text) { optionTexts_.at(selected_) = text; }
     // The format's option dialog on its own option text; true (text stored) when accepted.
-    bool EditOptions(void* owner);
+    bool EditOptions(TWindowRef owner);
     TExportFilter& WorkingFilter() { return *filter_; }
 
     // ---- Field list

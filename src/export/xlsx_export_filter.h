@@ -21,7 +21,7 @@ public:
     void Open() override;   // temporary file, workbook, formats, column widths, header row
     void Close() override;  // assembles the workbook and renames it over the destination
     void WriteRecord() override;
-    bool Configure(void*) override { return true; }  // nothing to configure
+    bool Configure(TWindowRef) override { return true; }  // nothing to configure
 
     // The row the next record goes to (0-based; the header is row 0).
     int CurrentRow() const { return currentRow_; }

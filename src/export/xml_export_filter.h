@@ -33,7 +33,7 @@ public:
     void Open() override;
     void Close() override;
     void WriteRecord() override;
-    bool Configure(void* owner) override { return RunConfigureDialog(owner); }
+    bool Configure(TWindowRef owner) override { return RunConfigureDialog(owner); }
     void SetDefaults() override;
     // "1|RootElement|RecordElement|WriteDeclaration|CompactElements|Indentation|SkipEmptyFields"
     std::string GetOptions() const override;

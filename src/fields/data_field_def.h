@@ -7,6 +7,7 @@
 
 #include "common/exception.h"
 #include "common/text_utils.h"
+#include "common/user_interaction.h"
 
 namespace vk {
 
@@ -29,10 +30,10 @@ enum : std::uint8_t {
 };
 
 // Options editor: edits `options` in place; true means the edited text is accepted.
-using TEditOptionsEvent = std::function<bool(void* owner, std::string& options, std::intptr_t userData)>;
+using TEditOptionsEvent = std::function<bool(TWindowRef owner, std::string& options, std::intptr_t userData)>;
 // Second editor form, used when OnEditOptions is not assigned.
 using TEditOptionsExEvent =
-    std::function<bool(void* owner, std::string& options, const std::string& displayName)>;
+    std::function<bool(TWindowRef owner, std::string& options, const std::string& displayName)>;
 // Long description of a field, by group and item.
 using TGetDescriptionEvent = std::function<void(int groupID, int itemID, std::string& text)>;
 

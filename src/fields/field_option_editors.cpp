@@ -27,13 +27,13 @@ void SetFieldOptionsDialog(IFieldOptionsDialog* dialog) { g_dialog = dialog; }
 
 IFieldOptionsDialog* FieldOptionsDialog() { return g_dialog; }
 
-bool EditDateOptions(void* owner, std::string& options, std::intptr_t /*userData*/) {
+bool EditDateOptions(TWindowRef owner, std::string& options, std::intptr_t /*userData*/) {
     return EditOptions<TDatetimeUtils>(options, [owner](IFieldOptionsDialog& dialog, TDatetimeUtils& f) {
         return dialog.EditDate(owner, f);
     });
 }
 
-bool EditConstantOptions(void* owner, std::string& options, std::intptr_t /*userData*/) {
+bool EditConstantOptions(TWindowRef owner, std::string& options, std::intptr_t /*userData*/) {
     return EditOptions<TKonstanteUtils>(options, [owner](IFieldOptionsDialog& dialog, TKonstanteUtils& f) {
         return dialog.EditConstant(owner, f);
     });

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/user_interaction.h"
+
 namespace vk {
 
 class TDatetimeUtils;
@@ -17,8 +19,8 @@ class TKonstanteUtils;
 class IFieldOptionsDialog {
 public:
     virtual ~IFieldOptionsDialog() = default;
-    virtual bool EditDate(void* owner, TDatetimeUtils& formatter) = 0;
-    virtual bool EditConstant(void* owner, TKonstanteUtils& formatter) = 0;
+    virtual bool EditDate(TWindowRef owner, TDatetimeUtils& formatter) = 0;
+    virtual bool EditConstant(TWindowRef owner, TKonstanteUtils& formatter) = 0;
 };
 
 // Installs the dialog (not owned); nullptr removes it.
@@ -28,8 +30,8 @@ IFieldOptionsDialog* FieldOptionsDialog();
 // Options editors with the signature of TDataFieldDef::OnEditOptions. On acceptance `options`
 // becomes the formatter's GetOptions (empty for the defaults) and the result is true; otherwise
 // `options` stays unchanged. `userData` is ignored.
-bool EditDateOptions(void* owner, std::string& options, std::intptr_t userData);
-bool EditConstantOptions(void* owner, std::string& options, std::intptr_t userData);
+bool EditDateOptions(TWindowRef owner, std::string& options, std::intptr_t userData);
+bool EditConstantOptions(TWindowRef owner, std::string& options, std::intptr_t userData);
 
 // The date patterns offered by the date page, in display order (double quotes enclose literals).
 inline constexpr std::array<const char*, 10> kDatePatterns = {

@@ -398,7 +398,7 @@ private slots:
             dialog.accept();
         });
         std::string options;
-        QVERIFY(EditDateOptions(nullptr, options, 0));
+        QVERIFY(EditDateOptions(TWindowRef(), options, 0));
         QCOMPARE(options, std::string());  // defaults are stored as an empty text
 
         OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
@@ -408,13 +408,13 @@ private slots:
             QCOMPARE(dialog.PreviewEdit()->text().size(), 2);
             dialog.accept();
         });
-        QVERIFY(EditDateOptions(nullptr, options, 0));
+        QVERIFY(EditDateOptions(TWindowRef(), options, 0));
         OnDialog<app::TFieldOptionsDialog>([](app::TFieldOptionsDialog& dialog) {
             QCOMPARE(dialog.PatternCombo()->itemText(0), QString("yy"));  // the user's pattern on top
             dialog.reject();
         });
         const std::string before = options;
-        QVERIFY(!EditDateOptions(nullptr, options, 0));
+        QVERIFY(!EditDateOptions(TWindowRef(), options, 0));
         QCOMPARE(options, before);
 
         OnDialog<app::TFieldOptionsDialog>([this](app::TFieldOptionsDialog& dialog) {
@@ -429,7 +429,7 @@ private slots:
             dialog.accept();
         });
         std::string constant;
-        QVERIFY(EditConstantOptions(nullptr, constant, 0));
+        QVERIFY(EditConstantOptions(TWindowRef(), constant, 0));
         QVERIFY(boxes->Texts().last().contains("reserviert"));
         TKonstanteUtils read;
         read.SetOptions(constant);

@@ -62,7 +62,7 @@ TEST_F(ExcelExportTest, FiltersAnswerAsTheirFormats) {
         EXPECT_EQ(filter->Book().Version(), v.fileVersion);
         EXPECT_TRUE(filter->WriteHeaderRow());
         EXPECT_FALSE(filter->Active());
-        EXPECT_TRUE(filter->Configure(nullptr));
+        EXPECT_TRUE(filter->Configure(TWindowRef()));
         filter->SetOptions("1|irgendwas");
         EXPECT_EQ(filter->GetOptions(), "");
         EXPECT_EQ(filter->MaxFieldLength(dtAlphanumeric), -1);

@@ -245,7 +245,7 @@ TEST_F(FilterTest, ProtocolStatesAndErrors) {
 
     TdBaseExportFilter dbase(Path("p.dbf"));
     try {
-        dbase.Configure(nullptr);
+        dbase.Configure(TWindowRef());
         FAIL();
     } catch (const EExportFilterError& e) {
         EXPECT_STREQ(e.what(), "ExportFilter can't be configured!");
@@ -254,12 +254,12 @@ TEST_F(FilterTest, ProtocolStatesAndErrors) {
 
 TEST_F(FilterTest, OptionDialogsComeFromTheWindowProgram) {
     TXMLExportFilter filter(Path("c.xml"));
-    EXPECT_FALSE(filter.Configure(nullptr));  // no dialog installed: nothing changes
-    TExportFilter::SetConfigureDialog([](TExportFilter& f, void*) {
+    EXPECT_FALSE(filter.Configure(TWindowRef()));  // no dialog installed: nothing changes
+    TExportFilter::SetConfigureDialog([](TExportFilter& f, TWindowRef) {
         f.SetOptions("1|wurzel|satz|1|1|2|0");
         return true;
     });
-    EXPECT_TRUE(filter.Configure(nullptr));
+    EXPECT_TRUE(filter.Configure(TWindowRef()));
     TExportFilter::SetConfigureDialog(nullptr);
     EXPECT_EQ(filter.RootElement, "wurzel");
 }

@@ -144,22 +144,22 @@ TEST_F(ExportSettingsModelTest, FormatsSortedAndOptionTextsKeptPerFormat) {
     model.SelectFormatID(999);  // unknown: nothing changes
     EXPECT_EQ(model.SelectedIndex(), 0);
 
-    TExportFilter::SetConfigureDialog([](TExportFilter& filter, void*) {
+    TExportFilter::SetConfigureDialog([](TExportFilter& filter, TWindowRef) {
         filter.SetOptions("1|Wurzel|Satz|1|1|4|1");
         return true;
     });
     model.SelectFormatID(kXmlFormatID);
-    EXPECT_TRUE(model.EditOptions(nullptr));
+    EXPECT_TRUE(model.EditOptions(TWindowRef()));
     const std::string xml = model.OptionText();
     EXPECT_NE(xml.find("Wurzel"), std::string::npos);
     model.SelectFormatID(kDelimitedFormatID);
     model.SetOptionText("0|1|;|\"|0|\r\n|0");
     model.SelectFormatID(kCsvFormatID);
-    EXPECT_FALSE(model.EditOptions(nullptr));  // no options: no dialog
+    EXPECT_FALSE(model.EditOptions(TWindowRef()));  // no options: no dialog
     model.SelectFormatID(kXmlFormatID);
     EXPECT_EQ(model.OptionText(), xml);
-    TExportFilter::SetConfigureDialog([](TExportFilter&, void*) { return false; });
-    EXPECT_FALSE(model.EditOptions(nullptr));  // cancelled: the text stays
+    TExportFilter::SetConfigureDialog([](TExportFilter&, TWindowRef) { return false; });
+    EXPECT_FALSE(model.EditOptions(TWindowRef()));  // cancelled: the text stays
     EXPECT_EQ(model.OptionText(), xml);
     TExportFilter::SetConfigureDialog(nullptr);
 }

@@ -81,7 +81,7 @@ TEST_F(XlsxExportTest, RegisteredBesideExcel97WithItsFieldRules) {
     auto filter = Create("mappe.xlsx");
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(filter->Active());
-    EXPECT_TRUE(filter->Configure(nullptr));
+    EXPECT_TRUE(filter->Configure(TWindowRef()));
     filter->SetOptions("1|irgendwas");
     EXPECT_EQ(filter->GetOptions(), "");
     EXPECT_EQ(filter->MaxFieldLength(dtAlphanumeric), -1);

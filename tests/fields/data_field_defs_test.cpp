@@ -166,7 +166,7 @@ TEST(DataFieldDefsEx, AssignCopiesEveryMember) {
     d->ByteTag1 = 3;
     d->ByteTag2 = 231;
     d->UserData = 77;
-    d->OnEditOptions = [](void*, std::string& o, std::intptr_t) { o = "edited"; return true; };
+    d->OnEditOptions = [](TWindowRef, std::string& o, std::intptr_t) { o = "edited"; return true; };
     source.Add(std::move(d));
 
     TDataFieldDefsEx target;
@@ -183,7 +183,7 @@ TEST(DataFieldDefsEx, AssignCopiesEveryMember) {
     EXPECT_EQ(c.UserData, 77);
     ASSERT_TRUE(c.HasOptionsEditor());
     std::string options;
-    EXPECT_TRUE(c.OnEditOptions(nullptr, options, 0));
+    EXPECT_TRUE(c.OnEditOptions(TWindowRef(), options, 0));
     EXPECT_EQ(options, "edited");
 }
 
@@ -216,7 +216,7 @@ TEST(FieldPersistence, ListWithGroupsRoundTrip) {
     a->Size = 30;
     a->Options = "1|Text";
     a->DataType = 0x85;
-    a->OnEditOptions = [](void*, std::string&, std::intptr_t) { return true; };
+    a->OnEditOptions = [](TWindowRef, std::string&, std::intptr_t) { return true; };
     a->OnGetDescription = [](int, int, std::string& t) { t.assign(1, 'x'); };
     defs.Add(std::move(a));
     defs.Add(Def(99, 2, "Verwaist"));

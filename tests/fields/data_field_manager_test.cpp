@@ -201,7 +201,7 @@ TEST(FieldManager, RegisterFieldAndFillerField) {
     EXPECT_FALSE(d->HasOptionsEditor());
 
     bool edited = false;
-    m.RegisterFillerField([&](void*, std::string&, std::intptr_t) { return edited = true; });
+    m.RegisterFillerField([&](TWindowRef, std::string&, std::intptr_t) { return edited = true; });
     ASSERT_EQ(m.FieldCount(), 1);
     TDataFieldDef& filler = *m.Defs->Items(0);
     EXPECT_EQ(filler.GroupID, 8);
@@ -213,7 +213,7 @@ TEST(FieldManager, RegisterFieldAndFillerField) {
     ASSERT_EQ(m.Defs->FindGroup(8)->Caption, "Sonstiges");
     EXPECT_EQ(m.Defs->FindGroup(8)->Fields.size(), 1u);
     std::string options;
-    EXPECT_TRUE(filler.OnEditOptions(nullptr, options, 0));
+    EXPECT_TRUE(filler.OnEditOptions(TWindowRef(), options, 0));
     EXPECT_TRUE(edited);
 
     EXPECT_EQ(m.GetValue(filler), "");

@@ -12,13 +12,13 @@ class ScriptedDialog : public IFieldOptionsDialog {
 public:
     bool accept = true;
     std::string seenDateFormat, seenText;
-    bool EditDate(void*, TDatetimeUtils& f) override {
+    bool EditDate(TWindowRef, TDatetimeUtils& f) override {
         seenDateFormat = f.DateFormat;
         f.Mode = TDatetimeUtils::ModeUser;
         f.DateFormat = "yyyy";
         return accept;
     }
-    bool EditConstant(void*, TKonstanteUtils& f) override {
+    bool EditConstant(TWindowRef, TKonstanteUtils& f) override {
         seenText = f.Text;
         f.Text = "neu";
         return accept;
@@ -34,24 +34,24 @@ protected:
 TEST_F(OptionEditors, AcceptedEditStoresTheFormatterOptions) {
     SetFieldOptionsDialog(&dialog);
     std::string options = "1|3|dd";
-    EXPECT_TRUE(EditDateOptions(nullptr, options, 0));
+    EXPECT_TRUE(EditDateOptions(TWindowRef(), options, 0));
     EXPECT_EQ(dialog.seenDateFormat, "dd");
     EXPECT_EQ(options, "1|3|yyyy");
 
     options = "1|alt";
-    EXPECT_TRUE(EditConstantOptions(nullptr, options, 0));
+    EXPECT_TRUE(EditConstantOptions(TWindowRef(), options, 0));
     EXPECT_EQ(dialog.seenText, "alt");
     EXPECT_EQ(options, "1|neu");
 }
 
 TEST_F(OptionEditors, CancelOrNoDialogLeavesTheTextAlone) {
     std::string options = "1|3|dd";
-    EXPECT_FALSE(EditDateOptions(nullptr, options, 0));
+    EXPECT_FALSE(EditDateOptions(TWindowRef(), options, 0));
     EXPECT_EQ(options, "1|3|dd");
 
     dialog.accept = false;
     SetFieldOptionsDialog(&dialog);
-    EXPECT_FALSE(EditConstantOptions(nullptr, options, 0));
+    EXPECT_FALSE(EditConstantOptions(TWindowRef(), options, 0));
     EXPECT_EQ(options, "1|3|dd");
 }
 
