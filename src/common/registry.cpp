@@ -1,7 +1,5 @@
 #include "common/registry.h"
 
-#include "common/atomic_file.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/atomic_file.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
 

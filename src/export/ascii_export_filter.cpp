@@ -1,19 +1,18 @@
 #include "export/ascii_export_filter.h"
 
-#include "common/atomic_file.h"
-
 #include <algorithm>
 #include <cstdint>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
 #include "common/word_scan.h"
-#include "fields/data_field_def.h"
 #include "export/export_formats.h"
 #include "export/export_texts.h"
 #include "export/option_text.h"
+#include "fields/data_field_def.h"
 
 namespace vk {
 namespace {

@@ -1,17 +1,16 @@
 #include "export/excel_export_filter.h"
 
-#include "common/atomic_file.h"
-
 #include <algorithm>
 #include <limits>
 #include <optional>
 
+#include "common/atomic_file.h"
+#include "common/codepage.h"
 #include "common/progress_info.h"
 #include "common/regional.h"
-#include "common/codepage.h"
-#include "fields/data_field_def.h"
 #include "export/export_formats.h"
 #include "export/export_texts.h"
+#include "fields/data_field_def.h"
 
 namespace vk {
 namespace {

@@ -1,12 +1,11 @@
 #include "export/export_file.h"
 
-#include "common/atomic_file.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "common/atomic_file.h"
 #include "common/format.h"
 #include "storage/storage_texts.h"
 

@@ -1,8 +1,5 @@
 #include "export/xlsx_export_filter.h"
 
-#include "common/atomic_file.h"
-#include "export/export_formats.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -14,10 +11,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/progress_info.h"
 #include "export/excel_export_filter.h"
+#include "export/export_formats.h"
 #include "export/export_texts.h"
 #include "fields/data_field_def.h"
 

@@ -1,11 +1,10 @@
 #include "export/xml_writer.h"
 
-#include "common/atomic_file.h"
-
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/codepage.h"
 #include "common/format.h"
 #include "common/utf8.h"

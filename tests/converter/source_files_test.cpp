@@ -1,9 +1,8 @@
 #include "converter/source_files.h"
 
-#include "common/work_feedback.h"
-
 #include <gtest/gtest.h>
 
+#include "common/work_feedback.h"
 #include "converter/zip_extract.h"
 #include "converter_fixture.h"
 
