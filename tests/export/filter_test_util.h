@@ -3,6 +3,8 @@
 // export run through the filter protocol.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,11 +26,10 @@ using Rows = std::vector<std::vector<std::string>>;
 class FilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vk-filters-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        // A fresh folder of its own: tests of several builds may run at the same time.
+        std::string pattern = (std::filesystem::temp_directory_path() / "vk-filters-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
