@@ -294,7 +294,13 @@ void TfcSession::TakeOverFields(const std::string& sourceText, const std::string
             else if (!message.empty()) ShowMessageBox(message, DialogType::Error);
         }
     }
-    converter_->ExportInfo.DestinationFile = destinationText.empty() ? destinationText : AbsolutePath(destinationText);
+    const std::string destination = destinationText.empty() ? destinationText : AbsolutePath(destinationText);
+    // The destination is part of the configuration: a changed one is a change to save (the edit
+    // shows it with the format's extension, which is no change of its own).
+    const std::string& current = converter_->ExportInfo.DestinationFile;
+    if (destination != current && destination != ReplaceExtension(current, converter_->GetExportExtension()))
+        converter_->Modified = true;
+    converter_->ExportInfo.DestinationFile = destination;
 }
 
 TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {

@@ -150,6 +150,12 @@ TEST_F(SessionTest, TakeOverFieldsAddsTheTypedFiles) {
     EXPECT_EQ(files[0].FileName, a);
     EXPECT_EQ(files[1].FileName, b);
     EXPECT_EQ(session->Converter().ExportInfo.DestinationFile, Path("ziel.txt"));
+    session->Converter().Modified = false;
+    session->TakeOverFields("", Path("ziel.txt"));
+    EXPECT_FALSE(session->Converter().Modified) << "the same destination is no change";
+    session->TakeOverFields("", Path("anderes.txt"));
+    EXPECT_TRUE(session->Converter().Modified);
+    session->TakeOverFields("", Path("ziel.txt"));
     EXPECT_EQ(session->Display().Destination, Path("ziel.xls"));  // the format's extension
     EXPECT_EQ(session->Display().Statistics, "<nicht berechnet>");
     std::string error;
