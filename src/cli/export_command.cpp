@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "--name=value": true with the value when `arg` is that option (name ignoring letter case).
-bool OptionValue(const std::string& arg, std::string_view name, std::string& value) {
-    if (arg.size() <= name.size() || arg[name.size()] != '=' || !SameText(std::string_view(arg).substr(0, name.size()), name))
-        return false;
-    value = arg.substr(name.size() + 1);
-    return true;
-}
-
 int UsageError(const std::string& reason) {
     std::fprintf(stderr, "%s\n\n%s", reason.c_str(), UsageText().c_str());
     return kExitUsage;
@@ -94,7 +86,7 @@ bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, st
             call.Description = true;
         } else if (SameText(arg, "--no-overwrite")) {
             call.NoOverwrite = true;
-        } else if (OptionValue(arg, "--format", value)) {
+        } else if (LongOptionValue(arg, "--format", value)) {
             std::int64_t id = 0;
             if (!TryStrToInt(value, id) || id < 0 || id > 1000 || !FindExportFormat(static_cast<int>(id))) {
                 error = "Unbekanntes Exportformat \"" + value + "\".";
@@ -102,12 +94,12 @@ bool ParseExportCall(const std::vector<std::string>& args, TExportCall& call, st
             }
             call.HasFormat = true;
             call.Format = static_cast<int>(id);
-        } else if (OptionValue(arg, "--options", value)) {
+        } else if (LongOptionValue(arg, "--options", value)) {
             call.HasOptions = true;
             call.Options = value;
-        } else if (OptionValue(arg, "--out", value)) {
+        } else if (LongOptionValue(arg, "--out", value)) {
             call.Destination = value;
-        } else if (OptionValue(arg, "--save-cfg", value)) {
+        } else if (LongOptionValue(arg, "--save-cfg", value)) {
             call.SaveConfig = value;
             if (value.empty()) {
                 error = "Bei --save-cfg fehlt der Dateiname.";

@@ -87,6 +87,11 @@ void TProgressInfo::SetPosition(int n) {
     UserInteraction().ProcessMessages();
 }
 
+void TProgressInfo::SetShare(std::int64_t done, std::int64_t total) {
+    if (total <= 0) return;
+    SetPosition(static_cast<int>(std::clamp<std::int64_t>(done, 0, total) * maximum_ / total));
+}
+
 // Refreshes the time texts when due; true when it did.
 bool TProgressInfo::UpdateTimes(int n) {
     const std::int64_t elapsed = n == 0 ? 0 : clock_() - startTime_;

@@ -37,6 +37,9 @@ public:
     // texts every 250 ms in the first second and every second afterwards, lets pending messages
     // run. Does nothing once cancelled or when n is the current position.
     void SetPosition(int n);
+    // Moves to the share done/total of the maximum (work measured in bytes, say); nothing for a
+    // total of 0 or less.
+    void SetShare(std::int64_t done, std::int64_t total);
     // SetPosition(Position() + n); false when the user has cancelled.
     bool Step(int n = 1);
     // Starts anew with another maximum (and, when given, another text).

@@ -92,10 +92,9 @@ std::int64_t SourceBytes(const TfcSourceFiles& files) {
 
 // Shows the file bytes that ReportWork announces as a share of `total` on `progress`.
 TWorkFeedback BytesOnProgress(TProgressInfo& progress, std::int64_t total) {
-    constexpr int kScale = 1000;
     return [&progress, total, done = std::int64_t{0}](std::int64_t units, std::int64_t) mutable {
         done += units;
-        if (total > 0) progress.SetPosition(static_cast<int>(std::min(done, total) * kScale / total));
+        progress.SetShare(done, total);
         return !progress.Cancelled();
     };
 }

@@ -83,7 +83,7 @@ public:
               }
               done_ += units;
               if (!progress_) return true;
-              if (total_ > 0) progress_->SetPosition(static_cast<int>(std::min(done_, total_) * kScale / total_));
+              progress_->SetShare(done_, total_);
               return !progress_->Cancelled();
           }) {}
 

@@ -18,7 +18,8 @@ std::string WithoutQuotes(std::string text) {
     return text;
 }
 
-// "--name=value": true with the value when `parameter` is that option (name ignoring letter case).
+}  // namespace
+
 bool LongOptionValue(const std::string& parameter, std::string_view name, std::string& value) {
     if (parameter.size() <= name.size() || parameter[name.size()] != '=' ||
         !SameText(std::string_view(parameter).substr(0, name.size()), name))
@@ -26,8 +27,6 @@ bool LongOptionValue(const std::string& parameter, std::string_view name, std::s
     value = parameter.substr(name.size() + 1);
     return true;
 }
-
-}  // namespace
 
 bool IsConfigSwitch(const std::string& parameter, std::string& value) {
     const std::size_t at = FastPos(kCfgSwitch, parameter, 0, false);

@@ -2,6 +2,7 @@
 // The program's start switches as both programs read them: "/CFG=file" (also "--cfg=file"),
 // "/EXECUTE" (also "--execute") and "REGKEYPREFIX=level".
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -20,6 +21,9 @@ bool IsConfigSwitch(const std::string& parameter, std::string& value);
 bool IsExecuteSwitch(const std::string& parameter);
 // "REGKEYPREFIX" at the start of the parameter, or after a leading "/", "-" or "--".
 bool IsRegKeyPrefixSwitch(const std::string& parameter);
+
+// "--name=value": true with the value when `parameter` is that option (name ignoring letter case).
+bool LongOptionValue(const std::string& parameter, std::string_view name, std::string& value);
 
 // Reads the three switches, left to right (a later "/CFG=" wins); other parameters are ignored.
 TStartOptions ParseStartOptions(const std::vector<std::string>& parameters);
