@@ -118,15 +118,18 @@ private:
 
 }  // namespace
 
-void TRecordPrefetch::Start(std::vector<std::string> paths, std::vector<Request> requests) {
+void TRecordPrefetch::Start(std::vector<std::string> paths, std::vector<Request> requests,
+                            std::shared_ptr<const IRecordDecoder> decoder) {
     Stop();
     for (const Request& request : requests) {
         if (request.File < 0 || static_cast<std::size_t>(request.File) >= paths.size()) return;
     }
     paths_ = std::move(paths);
     requests_ = std::move(requests);
+    decoder_ = std::move(decoder);
     if (requests_.empty()) return;
-    slots_.assign(kSlots, Slot());
+    slots_.clear();
+    slots_.resize(kSlots);
     produced_ = consumed_ = 0;
     stopping_ = finished_ = producerWaiting_ = consumerWaiting_ = false;
     usedIoUring_ = false;
@@ -144,32 +147,56 @@ void TRecordPrefetch::Stop() {
     paths_.clear();
     requests_.clear();
     slots_.clear();
+    decoder_.reset();
 }
 
-bool TRecordPrefetch::Take(const std::string& path, std::int64_t offset, std::uint32_t length, std::string& bytes) {
-    if (!Active()) return false;
-    std::unique_lock<std::mutex> lock(mutex_);
+TRecordPrefetch::Slot* TRecordPrefetch::NextSlot(std::unique_lock<std::mutex>& lock, const std::string& path,
+                                                 std::int64_t offset, std::uint32_t length) {
     const bool expected = consumed_ < requests_.size() && requests_[consumed_].Offset == offset &&
                           requests_[consumed_].Length == length &&
                           paths_[static_cast<std::size_t>(requests_[consumed_].File)] == path;
     if (!expected) {
         lock.unlock();
         Stop();
-        return false;
+        return nullptr;
     }
     if (produced_ <= consumed_ && !finished_) {
         consumerWaiting_ = true;
         changed_.wait(lock, [&] { return produced_ > consumed_ || finished_; });
         consumerWaiting_ = false;
     }
-    if (produced_ <= consumed_) return false;
-    Slot& slot = slots_[consumed_ % kSlots];
-    const bool complete = slot.Complete;
-    if (complete) bytes.swap(slot.Bytes);
+    if (produced_ <= consumed_) return nullptr;
+    return &slots_[consumed_ % kSlots];
+}
+
+void TRecordPrefetch::Consumed(std::unique_lock<std::mutex>& lock) {
     ++consumed_;
     const bool wake = producerWaiting_ && produced_ - consumed_ <= kSlots / 2;
     lock.unlock();
     if (wake) changed_.notify_all();
+}
+
+bool TRecordPrefetch::Take(const std::string& path, std::int64_t offset, std::uint32_t length, std::string& bytes) {
+    if (!Active()) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    Slot* slot = NextSlot(lock, path, offset, length);
+    if (!slot) return false;
+    const bool complete = slot->Complete;
+    if (complete) bytes.swap(slot->Bytes);
+    Consumed(lock);
+    return complete;
+}
+
+bool TRecordPrefetch::Take(const std::string& path, std::int64_t offset, std::uint32_t length,
+                           std::unique_ptr<TPrefetchedRecord>& record) {
+    if (!Active() || !decoder_) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    Slot* slot = NextSlot(lock, path, offset, length);
+    if (!slot) return false;
+    // A slot that was filled without its record (out of memory on the thread) is no record.
+    const bool complete = slot->Complete && slot->Record;
+    if (complete) record.swap(slot->Record);
+    Consumed(lock);
     return complete;
 }
 
@@ -188,9 +215,20 @@ void TRecordPrefetch::Run() {
     changed_.notify_all();
 }
 
+void TRecordPrefetch::DecodeBatch(std::size_t first, std::size_t count, std::vector<std::string>& bytes,
+                                  std::vector<std::unique_ptr<TPrefetchedRecord>>& records,
+                                  const std::vector<char>& complete) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!complete[i]) continue;
+        if (!records[i]) records[i] = decoder_->NewRecord();
+        decoder_->Decode(requests_[first + i].File, bytes[i], *records[i]);
+    }
+}
+
 void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams) {
     TBatchReader reader(AllowIoUring, static_cast<unsigned>(kBatch));
     std::vector<std::string> batch(kBatch);
+    std::vector<std::unique_ptr<TPrefetchedRecord>> records(kBatch);
     std::vector<char> complete(kBatch);
     for (std::size_t next = 0; next < requests_.size();) {
         std::size_t end;
@@ -203,17 +241,22 @@ void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>&
             }
             if (stopping_) return;
             end = std::min({requests_.size(), consumed_ + kSlots, next + kBatch});
-            // The slots' old buffers are reused.
-            for (std::size_t i = next; i < end; ++i) batch[i - next].swap(slots_[i % kSlots].Bytes);
+            // The slots' old buffers and records are reused.
+            for (std::size_t i = next; i < end; ++i) {
+                batch[i - next].swap(slots_[i % kSlots].Bytes);
+                records[i - next].swap(slots_[i % kSlots].Record);
+            }
         }
         reader.Read(streams, requests_.data() + next, end - next, batch, complete);
         usedIoUring_ = reader.UsesIoUring();
+        if (decoder_) DecodeBatch(next, end - next, batch, records, complete);
         bool wake;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             for (std::size_t i = next; i < end; ++i) {
                 Slot& slot = slots_[i % kSlots];
                 slot.Bytes.swap(batch[i - next]);
+                slot.Record.swap(records[i - next]);
                 slot.Complete = complete[i - next] != 0;
             }
             produced_ = end;

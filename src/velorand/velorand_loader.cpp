@@ -392,19 +392,67 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
 
 bool TVelorandLoader::FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length,
                                   std::string_view& bytes) {
-    if (prefetch_.Active() && prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), buffer_)) {
+    if (prefetch_.Active() && !prefetch_.Decodes() &&
+        prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), buffer_)) {
         bytes = buffer_;
         return true;
     }
     return ReadBytes(file, offset, length, bytes);
 }
 
+bool TVelorandLoader::TakeParsed(TfcSourceFile& file, std::int64_t offset, std::size_t length) {
+    if (!prefetch_.Active() || !prefetch_.Decodes()) return false;
+    if (plannedFields_ != FieldsOf(ReadScope)) {
+        prefetch_.Stop();  // another pass than the planned one
+        return false;
+    }
+    if (!prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), current_)) return false;
+    const std::string& error = static_cast<const TVLParsedRecord&>(*current_).Error;
+    if (!error.empty()) ErrorText = error;
+    return true;
+}
+
+namespace {
+
+// Parses the records of a plan on the read-ahead thread, each by the format of its file.
+class TVLRecordDecoder final : public IRecordDecoder {
+public:
+    TVLRecordDecoder(std::vector<TVLFileType> types, TVLFieldMask fields) : types_(std::move(types)), fields_(fields) {}
+
+    std::unique_ptr<TPrefetchedRecord> NewRecord() const override { return std::make_unique<TVLParsedRecord>(); }
+
+    void Decode(int file, std::string_view bytes, TPrefetchedRecord& record) const override {
+        auto& parsed = static_cast<TVLParsedRecord&>(record);
+        parsed.Error.clear();
+        try {  // the parsers empty the record first
+            switch (types_[static_cast<std::size_t>(file)]) {
+                case TVLFileType::Txt: parsed.Record.ParseTxt(bytes, fields_); break;
+                case TVLFileType::Csv: parsed.Record.ParseCsv(bytes, fields_); break;
+                case TVLFileType::Xml: parsed.Record.ParseXml(bytes, fields_); break;
+                case TVLFileType::Other: parsed.Record.Clear(); break;
+            }
+        } catch (const std::exception& e) {
+            parsed.Error = e.what();
+        }
+    }
+
+private:
+    std::vector<TVLFileType> types_;
+    TVLFieldMask fields_;
+};
+
+}  // namespace
+
 void TVelorandLoader::PlanReads(const std::vector<int>& records) {
     prefetch_.Stop();
     // Worth it only for reads out of file order: reads in order are served by the read-ahead block.
     if (std::is_sorted(records.begin(), records.end())) return;
     std::vector<std::string> paths;
-    for (int i = 0; i < Files.Count(); ++i) paths.push_back(Files[i].FileName);
+    std::vector<TVLFileType> types;
+    for (int i = 0; i < Files.Count(); ++i) {
+        paths.push_back(Files[i].FileName);
+        types.push_back(VLFileTypeOf(Files[i].FileName));
+    }
     std::vector<TRecordPrefetch::Request> requests;
     requests.reserve(records.size());
     for (const int n : records) {
@@ -412,7 +460,7 @@ void TVelorandLoader::PlanReads(const std::vector<int>& records) {
         if (f < 0) return;
         TfcSourceFile& file = Files[f];
         const int index = n - file.FirstRecord;
-        if (VLFileTypeOf(file.FileName) == TVLFileType::Txt) {
+        if (types[static_cast<std::size_t>(f)] == TVLFileType::Txt) {
             requests.push_back({f, static_cast<std::int64_t>(kVLTxtRecordSize) * index, static_cast<std::uint32_t>(kVLTxtRecordSize)});
         } else {
             if (file.Positions.Invalid || index >= file.Positions.Count()) return;
@@ -421,18 +469,25 @@ void TVelorandLoader::PlanReads(const std::vector<int>& records) {
             requests.push_back({f, pos.Offset, static_cast<std::uint32_t>(pos.Length)});
         }
     }
-    prefetch_.Start(std::move(paths), std::move(requests));
+    plannedFields_ = FieldsOf(ReadScope);
+    prefetch_.Start(std::move(paths), std::move(requests),
+                    std::make_shared<TVLRecordDecoder>(std::move(types), plannedFields_));
 }
 
 void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     const std::int64_t offset = static_cast<std::int64_t>(kVLTxtRecordSize) * index;
+    if (!IndexInRange(file, index, true)) {
+        Current().Clear();
+        return;
+    }
+    if (TakeParsed(file, offset, kVLTxtRecordSize)) return;
     std::string_view bytes;
-    if (!IndexInRange(file, index, true) || !FetchRecord(file, offset, kVLTxtRecordSize, bytes)) {
-        Datensatz.Clear();
+    if (!FetchRecord(file, offset, kVLTxtRecordSize, bytes)) {
+        Current().Clear();
         return;
     }
     try {  // the parser empties the record first
-        Datensatz.ParseTxt(bytes, FieldsOf(ReadScope));
+        Current().ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -450,13 +505,14 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
                                      void (TVLDatensatz::*parse)(std::string_view, TVLFieldMask)) {
     try {
         buildPositions(file);
-        Datensatz.Clear();
+        Current().Clear();
         if (!IndexInRange(file, index, false)) return;
         const TfcRecPos& pos = file.Positions[index];
         if (pos.Length > kVLMaxRecordBytes) throw EVLDatensatzError(std::string(vltext::kUnbekanntesFormat));
+        if (TakeParsed(file, pos.Offset, static_cast<std::size_t>(pos.Length))) return;
         std::string_view bytes;
         if (!FetchRecord(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
-        (Datensatz.*parse)(bytes, FieldsOf(ReadScope));
+        (Current().*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -466,8 +522,8 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
 
 std::string TVelorandLoader::FilterValue(int filterIndex) const {
     switch (filterIndex) {
-        case vlFilterAdrMerk: return VLZeroPadded(Datensatz.Schicksaal.AdrMerk, 2);
-        case vlFilterVelRndID: return VLZeroPadded(Datensatz.Matrixcode.VelRndID, 1);
+        case vlFilterAdrMerk: return VLZeroPadded(Datensatz().Schicksaal.AdrMerk, 2);
+        case vlFilterVelRndID: return VLZeroPadded(Datensatz().Matrixcode.VelRndID, 1);
         default: return {};
     }
 }
@@ -479,8 +535,8 @@ void TVelorandLoader::StartCollecting() {
 void TVelorandLoader::CollectFilterValue(int filterIndex, TfcFilterValues&) {
     // Runs for every record: the number is counted here and becomes a text only once per
     // distinct value, in FinishCollecting.
-    if (filterIndex == vlFilterAdrMerk) tallies_[vlFilterAdrMerk].Add(Datensatz.Schicksaal.AdrMerk);
-    if (filterIndex == vlFilterVelRndID) tallies_[vlFilterVelRndID].Add(Datensatz.Matrixcode.VelRndID);
+    if (filterIndex == vlFilterAdrMerk) tallies_[vlFilterAdrMerk].Add(Datensatz().Schicksaal.AdrMerk);
+    if (filterIndex == vlFilterVelRndID) tallies_[vlFilterVelRndID].Add(Datensatz().Matrixcode.VelRndID);
 }
 
 void TVelorandLoader::FinishCollecting(int filterIndex, TfcFilterValues& values) {
@@ -529,22 +585,22 @@ void TVelorandLoader::BuildSortKey(const TfcSortFields& sortFields, std::string&
     for (const TfcSortField& field : sortFields) {
         switch (field.Number) {
             case vlSortVelRndID:
-                key += ZeroPaddedText(Datensatz.Matrixcode.VelRndID, kSortKeyNumberDigits, number);
+                key += ZeroPaddedText(Datensatz().Matrixcode.VelRndID, kSortKeyNumberDigits, number);
                 break;
             case vlSortAdrMerk:
-                key += ZeroPaddedText(Datensatz.Schicksaal.AdrMerk, kSortKeyNumberDigits, number);
+                key += ZeroPaddedText(Datensatz().Schicksaal.AdrMerk, kSortKeyNumberDigits, number);
                 break;
             case vlSortFrkDat:
-                AppendSortDate(key, Datensatz.Matrixcode.FrkDat);
+                AppendSortDate(key, Datensatz().Matrixcode.FrkDat);
                 break;
             case vlSortSdgNr:
-                key += ZeroPaddedText(Datensatz.Matrixcode.SdgNr, kSortKeyNumberDigits, number);
+                key += ZeroPaddedText(Datensatz().Matrixcode.SdgNr, kSortKeyNumberDigits, number);
                 break;
             case vlSortKdInfoDMC:
-                AppendRightAligned(key, Datensatz.Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
+                AppendRightAligned(key, Datensatz().Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
                 break;
             case vlSortUebgID:
-                AppendRightAligned(key, Datensatz.Header.UebgID, kSortKeyUebgIDWidth, '0');
+                AppendRightAligned(key, Datensatz().Header.UebgID, kSortKeyUebgIDWidth, '0');
                 break;
             default:
                 break;

@@ -45,6 +45,13 @@ bool IsVLXmlDelivery(const std::string& fileName);
 void BuildCsvPositions(TfcSourceFile& file);
 void BuildXmlPositions(TfcSourceFile& file);
 
+// A record parsed on the read-ahead thread: its fields and the parser's message, empty when the
+// record was read without fault.
+struct TVLParsedRecord final : TPrefetchedRecord {
+    TVLDatensatz Record;
+    std::string Error;
+};
+
 class TVelorandLoader : public TfcSourceLoader {
 public:
     TVelorandLoader() = default;
@@ -70,7 +77,7 @@ public:
     std::string FilterValue(int filterIndex) const;
 
     // The record read last.
-    TVLDatensatz Datensatz;
+    const TVLDatensatz& Datensatz() const { return static_cast<const TVLParsedRecord&>(*current_).Record; }
 
 private:
     // The `length` bytes at `offset` of the (re)opened file; false when fewer arrived (`bytes`
@@ -98,7 +105,14 @@ private:
 
     // The bytes of record `index` of `file` at `offset`: from the prefetch when planned, else read.
     bool FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
+    // Makes the record at `offset` that the read-ahead thread parsed the current one, when the
+    // plan has it complete and parsed for the fields of the current read scope.
+    bool TakeParsed(TfcSourceFile& file, std::int64_t offset, std::size_t length);
+    TVLDatensatz& Current() { return static_cast<TVLParsedRecord&>(*current_).Record; }
 
+    // Always a TVLParsedRecord; exchanged with the read-ahead thread's records.
+    std::unique_ptr<TPrefetchedRecord> current_ = std::make_unique<TVLParsedRecord>();
+    TVLFieldMask plannedFields_ = 0;  // the fields the read-ahead thread parses
     std::string buffer_;  // a record read on its own
     TRecordPrefetch prefetch_;
     // Per filter: the counts of the statistics pass.

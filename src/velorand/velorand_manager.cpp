@@ -55,7 +55,7 @@ void TVelorandManager::CreateDataFieldManagers() {
 
 TVelorandLoader& TVelorandManager::VelorandLoader() const { return static_cast<TVelorandLoader&>(*Loader); }
 
-const TVLDatensatz& TVelorandManager::CurrentDatensatz() const { return VelorandLoader().Datensatz; }
+const TVLDatensatz& TVelorandManager::CurrentDatensatz() const { return VelorandLoader().Datensatz(); }
 
 bool TVelorandManager::CurrentSourceFile(std::string& fileName, std::string& archiveName) const {
     const TfcSourceLoader& loader = *Loader;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_folder.h"
@@ -90,6 +92,45 @@ TEST_P(RecordPrefetchBothWays, FileCutBeforeOrWhileThePlanRuns) {
         if (delivered) {
             EXPECT_EQ(std::stoi(bytes), record) << i;
         }
+    }
+}
+
+// The number a record holds, or the decoder's complaint about it.
+struct NumberRecord final : TPrefetchedRecord {
+    int Number = -1;
+    std::string Error;
+};
+
+class NumberDecoder final : public IRecordDecoder {
+public:
+    std::unique_ptr<TPrefetchedRecord> NewRecord() const override { return std::make_unique<NumberRecord>(); }
+    void Decode(int file, std::string_view bytes, TPrefetchedRecord& record) const override {
+        auto& number = static_cast<NumberRecord&>(record);
+        number.Error = bytes == "0013" ? "dreizehn" : "";
+        number.Number = file * 10000 + std::stoi(std::string(bytes));
+    }
+};
+
+// With a decoder the records arrive decoded, each by its file, also where the ring turns over
+// and old records are reused; a failure travels with its record; a record the file no longer
+// holds in full is not delivered.
+TEST_P(RecordPrefetchBothWays, DecodesEveryRecordItDelivers) {
+    PrefetchFiles files(2000);
+    std::filesystem::resize_file(files.paths[1], 4 * 1900 + 2);
+    std::vector<TRecordPrefetch::Request> plan;
+    for (int i = 0; i < 1500; ++i) plan.push_back({i % 2, 4 * static_cast<std::int64_t>((i * 7) % 2000), 4});
+    prefetch.Start(files.paths, plan, std::make_shared<NumberDecoder>());
+    ASSERT_TRUE(prefetch.Decodes());
+    std::unique_ptr<TPrefetchedRecord> record;
+    for (int i = 0; i < 1500; ++i) {
+        const int file = i % 2;
+        const int number = (i * 7) % 2000;
+        const bool whole = file == 0 || number < 1900;
+        ASSERT_EQ(prefetch.Take(files.paths[static_cast<std::size_t>(file)], 4 * number, 4, record), whole) << i;
+        if (!whole) continue;
+        const auto& decoded = static_cast<const NumberRecord&>(*record);
+        EXPECT_EQ(decoded.Number, file * 10000 + number) << i;
+        EXPECT_EQ(decoded.Error, number == 13 ? "dreizehn" : "") << i;
     }
 }
 

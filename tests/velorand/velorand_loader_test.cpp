@@ -108,9 +108,9 @@ TEST_F(VelorandTest, EveryFormatReadsItsRecordsBack) {
         Loader().SelectRecord(n);
         ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
         const VLRecordValues& want = records[static_cast<std::size_t>(n % 5)];
-        EXPECT_EQ(Loader().Datensatz.Header.UebgID, want[vfUebgID]) << n;
-        EXPECT_EQ(Loader().Datensatz.Original.Ort, want[vfKd_Ort]) << n;
-        EXPECT_EQ(Loader().Datensatz.Erweiterungen.KdInfoDMC_Ascii, want[vfKdInfoDMC_Ascii]) << n;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, want[vfUebgID]) << n;
+        EXPECT_EQ(Loader().Datensatz().Original.Ort, want[vfKd_Ort]) << n;
+        EXPECT_EQ(Loader().Datensatz().Erweiterungen.KdInfoDMC_Ascii, want[vfKdInfoDMC_Ascii]) << n;
     }
     Loader().CloseFiles();
 }
@@ -125,7 +125,7 @@ TEST_F(VelorandTest, LineEndsOfEitherKindGiveTheSamePositions) {
         for (int i = 0; i < 3; ++i) {
             Loader().ReadRecord(file, i);
             ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
-            EXPECT_EQ(Loader().Datensatz.Header.UebgID, records[static_cast<std::size_t>(i)][vfUebgID]);
+            EXPECT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(i)][vfUebgID]);
         }
     }
 }
@@ -163,12 +163,12 @@ TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
     for (int i = 0; i < 2; ++i) {
         Loader().ReadRecord(start, i);
         EXPECT_TRUE(Loader().Succeeded());
-        EXPECT_EQ(Loader().Datensatz.Header.UebgID, "") << i;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, "") << i;
     }
     TfcSourceFile plain(Write("plain.xml", xml), true);
     ASSERT_EQ(Loader().GetRecordCount(plain), 2);
     Loader().ReadRecord(plain, 1);
-    EXPECT_EQ(Loader().Datensatz.Header.UebgID, Record(1)[vfUebgID]);
+    EXPECT_EQ(Loader().Datensatz().Header.UebgID, Record(1)[vfUebgID]);
 }
 
 TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
@@ -186,7 +186,7 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
     Loader().ErrorText.clear();
     Loader().SelectRecord(1);
     EXPECT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
-    EXPECT_EQ(Loader().Datensatz.Header.UebgID, "");
+    EXPECT_EQ(Loader().Datensatz().Header.UebgID, "");
     Loader().CloseFiles();
 }
 
@@ -207,8 +207,44 @@ TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
         Loader().ErrorText.clear();
         Loader().SelectRecord(n);
         EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
-        EXPECT_EQ(Loader().Datensatz.Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "") << n;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "") << n;
     }
+    Loader().CloseFiles();
+}
+
+// Records parsed ahead on the read-ahead thread are the records a read of its own gives, in every
+// format, with the same message for a bad record; a read off the plan is still served.
+TEST_F(VelorandTest, PlannedReadsOfEveryFormatAgreeWithSingleReads) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 30; ++i) records.push_back(Record(i));
+    records[7].Values[vfFrkDat] = "2026-02-30";
+    AddSource(Write("a.txt", TxtFile(records)));
+    AddSource(Write("b.csv", CsvFile(records)));
+    AddSource(Write("c.xml", XmlFile(records)));
+    ASSERT_EQ(Loader().CountRecords(), 90);
+    struct Seen {
+        std::string id, place, error;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto read = [&](int n) {
+        Loader().ErrorText.clear();
+        Loader().SelectRecord(n);
+        return Seen{Loader().Datensatz().Header.UebgID, Loader().Datensatz().Original.Ort, Loader().ErrorText};
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 90; ++i) order.push_back((i * 37) % 90);
+    std::vector<Seen> single;
+    for (int n : order) single.push_back(read(n));
+    EXPECT_NE(single[0].id, "");
+    Loader().PlanReads(order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(read(order[i]), single[i]) << order[i];
+        EXPECT_EQ(single[i].error.empty(), order[i] % 30 != 7) << order[i];
+    }
+    Loader().PlanReads(order);
+    EXPECT_EQ(read(order[0]), single[0]);
+    EXPECT_EQ(read(order[5]), single[5]);  // off the plan
+    EXPECT_EQ(read(order[6]), single[6]);
     Loader().CloseFiles();
 }
 
@@ -225,7 +261,7 @@ TEST_F(VelorandTest, ReadsInAndOutOfFileOrderAgreeAndCountingRereads) {
     for (int i = 0; i < 400; i += 7) order.push_back(i);
     for (int n : order) {
         Loader().SelectRecord(n);
-        ASSERT_EQ(Loader().Datensatz.Header.UebgID, records[static_cast<std::size_t>(n)][vfUebgID]) << n;
+        ASSERT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(n)][vfUebgID]) << n;
     }
     // The file changes between two runs: the next count forgets what was read ahead.
     Loader().SelectRecord(0);
@@ -235,7 +271,7 @@ TEST_F(VelorandTest, ReadsInAndOutOfFileOrderAgreeAndCountingRereads) {
     Write("a.txt", TxtFile(other));
     ASSERT_EQ(Loader().CountRecords(), 400);
     Loader().SelectRecord(1);
-    EXPECT_EQ(Loader().Datensatz.Header.UebgID, other[1][vfUebgID]);
+    EXPECT_EQ(Loader().Datensatz().Header.UebgID, other[1][vfUebgID]);
     Loader().CloseFiles();
 }
 
