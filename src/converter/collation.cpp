@@ -151,8 +151,9 @@ TSortPrefix SortPrefixOf(std::string_view key) {
         prefix.High = (prefix.High << 8) | bytes[i];
         prefix.Low = (prefix.Low << 8) | bytes[8 + i];
     }
-    while (prefix.Plain < n && (bytes[prefix.Plain] == ' ' || (bytes[prefix.Plain] >= '0' && bytes[prefix.Plain] <= '9')))
-        ++prefix.Plain;
+    const auto plain = [](char c) { return c == ' ' || (c >= '0' && c <= '9'); };
+    const std::size_t limit = std::min<std::size_t>(key.size(), UINT16_MAX);
+    while (prefix.Plain < limit && plain(key[prefix.Plain])) ++prefix.Plain;
     return prefix;
 }
 
@@ -172,6 +173,17 @@ int ComparePrefixes(const TSortPrefix& a, const TSortPrefix& b) {
     }
     if (differs >= a.Plain || differs >= b.Plain) return 0;
     return x < y ? -1 : 1;
+}
+
+int CompareSortKeys(std::string_view a, const TSortPrefix& aPrefix, std::string_view b, const TSortPrefix& bPrefix) {
+    if (const int byPrefix = ComparePrefixes(aPrefix, bPrefix)) return byPrefix;
+    // Equal bytes before the first difference are blanks and digits in both keys when that
+    // difference lies within both keys' runs of them: there, as in the prefix, the byte decides.
+    const std::size_t run = std::min<std::size_t>(aPrefix.Plain, bPrefix.Plain);
+    const auto differs = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(run), b.begin()).first - a.begin());
+    if (differs < run) return static_cast<unsigned char>(a[differs]) < static_cast<unsigned char>(b[differs]) ? -1 : 1;
+    return CompareTextLocale(a, b);
 }
 
 }  // namespace vk

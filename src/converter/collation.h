@@ -20,10 +20,14 @@ std::string CollationKey(std::string_view text);
 struct TSortPrefix {
     std::uint64_t High = 0;  // bytes 0..7, first byte highest; zero beyond the key's end
     std::uint64_t Low = 0;   // bytes 8..15
-    std::uint8_t Plain = 0;  // how many leading bytes are blanks or digits
+    std::uint16_t Plain = 0;  // how many leading bytes of the whole key are blanks or digits
 };
 TSortPrefix SortPrefixOf(std::string_view key);
 // < 0 or > 0 when the prefixes decide the order of their keys, 0 when only CompareTextLocale of
 // the keys can tell.
 int ComparePrefixes(const TSortPrefix& a, const TSortPrefix& b);
+// CompareTextLocale of two sort keys with their prefixes: keys that begin alike in a long run of
+// blanks and digits (a sort key's padded numbers and dates) are told apart by their first
+// differing byte there, without the full comparison.
+int CompareSortKeys(std::string_view a, const TSortPrefix& aPrefix, std::string_view b, const TSortPrefix& bPrefix);
 }  // namespace vk

@@ -144,49 +144,38 @@ void TfcCustomManager::CalcStatistics() {
     Loader->CloseFiles();
 }
 
-void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
-    const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
-    Loader->StartCollecting();
-    std::vector<TfcFilterValues*> values;
-    for (int j = 0; j < Filters.Count(); ++j) values.push_back(&Filters[j].Values);
-    // The two halves of a large delivery are read at the same time: reading and parsing is most
-    // of the statistics' work. The first failing record still decides the error.
-    std::unique_ptr<TfcSourceLoader> reader;
-    if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
-    int half = recordCount;
+std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress,
+                                           const std::string& text, const THalfReader& readHalf) {
+    int half = count;
     std::string secondError;
-    std::atomic<bool> stop = false;  // the user cancelled: the other reader ends too
+    std::atomic<bool> stop = false;  // the user cancelled or the first half failed: the other ends too
     std::atomic<bool> secondDone = false;
     std::thread second;
     if (reader) {
-        half = recordCount / 2;
-        reader->ReadScope = TfcReadScope::Filters;
-        reader->StartCollecting();
+        half = count / 2;
         try {
             second = std::thread([&] {
-                // The reader counts into itself; these lists only satisfy the interface.
-                std::vector<TfcFilterValues> unused(values.size());
-                std::vector<TfcFilterValues*> pointers;
-                for (TfcFilterValues& list : unused) pointers.push_back(&list);
-                secondError = CollectRange(*reader, half, recordCount, pointers, nullptr, stop);
+                try {
+                    secondError = readHalf(*reader, half, count, true, nullptr, stop);
+                } catch (const std::exception& e) {
+                    secondError = e.what();
+                }
                 secondDone = true;
             });
         } catch (const std::system_error&) {
-            reader.reset();  // no thread to be had: this thread reads everything
-            half = recordCount;
+            half = count;  // no thread to be had: this thread reads everything
         }
     }
     std::string error;
     try {
-        progress.Restart(half, fc_texts::kStatisticsCollecting);
-        error = CollectRange(*Loader, 0, half, values, &progress, stop);
+        progress.Restart(half, text);
+        error = readHalf(*Loader, 0, half, false, &progress, stop);
     } catch (...) {
         stop = true;
         if (second.joinable()) second.join();  // a running thread must not outlive its data
         throw;
     }
     if (!error.empty()) stop = true;  // an error of the first half comes first anyway
-    // The other half may still be read: the window goes on taking events (and a cancel) meanwhile.
     while (second.joinable() && !secondDone) {
         UserInteraction().ProcessMessages();
         if (progress.Cancelled()) {
@@ -196,7 +185,33 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (second.joinable()) second.join();
-    if (error.empty()) error = secondError;
+    return error.empty() ? secondError : error;
+}
+
+void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
+    const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
+    Loader->StartCollecting();
+    std::vector<TfcFilterValues*> values;
+    for (int j = 0; j < Filters.Count(); ++j) values.push_back(&Filters[j].Values);
+    // The two halves of a large delivery are read at the same time: reading and parsing is most
+    // of the statistics' work.
+    std::unique_ptr<TfcSourceLoader> reader;
+    if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
+    if (reader) {
+        reader->ReadScope = TfcReadScope::Filters;
+        reader->StartCollecting();
+    }
+    const std::string error = ReadInHalves(
+        recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
+        [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+            std::atomic<bool>& stop) {
+            if (!second) return CollectRange(loader, first, last, values, halfProgress, stop);
+            // The reader counts into itself; these lists only satisfy the interface.
+            std::vector<TfcFilterValues> unused(values.size());
+            std::vector<TfcFilterValues*> pointers;
+            for (TfcFilterValues& list : unused) pointers.push_back(&list);
+            return CollectRange(loader, first, last, pointers, nullptr, stop);
+        });
     if (!error.empty()) {
         ErrorText = error;
         return;
@@ -333,32 +348,52 @@ void TfcCustomManager::FilterRecords(int recordCount) {
     // Without an active filter every record is a result: a list grown step by step would copy
     // itself and touch about twice the memory.
     bool filtered = false;
-    for (int j = 0; j < Filters.Count(); ++j) filtered = filtered || Filters[j].Active;
-    if (!filtered) Results.reserve(static_cast<std::size_t>(std::max(recordCount, 0)));
-    for (int i = 0; i < recordCount; ++i) {
-        Loader->SelectRecord(i);
-        if (!Loader->Succeeded()) {
-            ErrorText = Loader->ErrorText;
-            return;
-        }
-        if (Accepts()) {
-            TfcResultListItem item;
-            item.RecordIndex = i;
-            // Keys are mostly of one length: one allocation per key instead of one per growth.
-            if (!Results.empty()) item.SortKey.reserve(Results.back().SortKey.size());
-            Loader->BuildSortKey(SortFields, item.SortKey);
-            Results.push_back(std::move(item));
-        }
-        if (!ProgressStep()) {
-            ErrorText = fc_texts::kUserAbort;
-            return;
-        }
+    for (int j = 0; j < Filters.Count(); ++j) {
+        filtered = filtered || Filters[j].Active;
+        Filters[j].Values.SelectedIndexes();  // brought up to date here: both halves only read them
     }
+    if (!filtered) Results.reserve(static_cast<std::size_t>(std::max(recordCount, 0)));
+    std::unique_ptr<TfcSourceLoader> reader;
+    if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
+    if (reader) reader->ReadScope = TfcReadScope::FiltersAndSort;
+    TfcResultList secondResults;
+    ErrorText = ReadInHalves(recordCount, reader.get(), *Progress, fc_texts::kRunFiltering,
+                             [&](TfcSourceLoader& loader, int first, int last, bool second,
+                                 TProgressInfo* halfProgress, std::atomic<bool>& stop) {
+                                 TfcResultList& results = second ? secondResults : Results;
+                                 if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
+                                 return FilterRange(loader, first, last, results, halfProgress, stop);
+                             });
+    if (!Succeeded()) return;
+    Results.insert(Results.end(), std::make_move_iterator(secondResults.begin()),
+                   std::make_move_iterator(secondResults.end()));
 }
 
-bool TfcCustomManager::Accepts() {
+std::string TfcCustomManager::FilterRange(TfcSourceLoader& loader, int first, int last, TfcResultList& results,
+                                          TProgressInfo* progress, std::atomic<bool>& stop) {
+    for (int i = first; i < last; ++i) {
+        if (((i - first) & 1023) == 0 && stop.load(std::memory_order_relaxed)) return fc_texts::kUserAbort;
+        // A step per record: the progress reads its clock only now and then.
+        if (progress && !progress->Step(1)) {
+            stop = true;
+            return fc_texts::kUserAbort;
+        }
+        loader.SelectRecord(i);
+        if (!loader.Succeeded()) return loader.ErrorText;
+        if (!Accepts(loader)) continue;
+        TfcResultListItem item;
+        item.RecordIndex = i;
+        // Keys are mostly of one length: one allocation per key instead of one per growth.
+        if (!results.empty()) item.SortKey.reserve(results.back().SortKey.size());
+        loader.BuildSortKey(SortFields, item.SortKey);
+        results.push_back(std::move(item));
+    }
+    return {};
+}
+
+bool TfcCustomManager::Accepts(TfcSourceLoader& loader) const {
     for (int j = 0; j < Filters.Count(); ++j) {
-        if (Filters[j].Active && !Loader->MatchesFilter(j, Filters[j].Values)) return false;
+        if (Filters[j].Active && !loader.MatchesFilter(j, Filters[j].Values)) return false;
     }
     return true;
 }
@@ -366,8 +401,8 @@ bool TfcCustomManager::Accepts() {
 void TfcCustomManager::SortResults() {
     // The keys are compared in place: collation keys built in advance would take about eleven
     // bytes per key character for every result. Each result's key prefix travels with it, so
-    // that most comparisons decide without reaching the key. The sort context lives in the
-    // comparison itself.
+    // that most comparisons decide without reaching the key. Equal keys keep the order of the
+    // records, whichever way the sort went.
     struct Entry {
         TSortPrefix prefix;
         std::size_t result;
@@ -375,19 +410,57 @@ void TfcCustomManager::SortResults() {
     std::vector<Entry> order;
     order.reserve(Results.size());
     for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({SortPrefixOf(Results[i].SortKey), i});
+    const auto before = [this](const Entry& a, const Entry& b) {
+        const int byKey = CompareSortKeys(Results[a.result].SortKey, a.prefix, Results[b.result].SortKey, b.prefix);
+        return byKey != 0 ? byKey < 0 : a.result < b.result;
+    };
     // A large sort tells the progress about its comparisons in groups: a step per comparison
     // cost a third of the sort. A group is a thousandth of the results at most, so the bar and
     // the cancel button still answer at once.
     const int group = static_cast<int>(std::clamp<std::size_t>(Results.size() / 1024, 1, 64));
-    int uncounted = 0;
-    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
-        if (++uncounted == group) {
-            uncounted = 0;
-            if (Progress && !Progress->Step(group)) throw EUserAbort(fc_texts::kUserAbort);
+    // A large list is sorted in two halves at the same time, which are merged then; this
+    // thread's comparisons stand for both halves' on the bar.
+    const bool twoHalves = static_cast<long long>(order.size()) >= ParallelStatisticsMinimum;
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(twoHalves ? order.size() / 2 : order.size());
+    std::atomic<bool> stop = false;
+    std::thread second;
+    if (twoHalves) {
+        try {
+            second = std::thread([&] {
+                int uncounted = 0;
+                try {
+                    std::sort(middle, order.end(), [&](const Entry& a, const Entry& b) {
+                        if (++uncounted == group) {
+                            uncounted = 0;
+                            if (stop.load(std::memory_order_relaxed)) throw EUserAbort(fc_texts::kUserAbort);
+                        }
+                        return before(a, b);
+                    });
+                } catch (const std::exception&) {
+                    // Only ever ends early because this thread's half was cancelled.
+                }
+            });
+        } catch (const std::system_error&) {
+            std::sort(middle, order.end(), before);  // no thread to be had
         }
-        if (const int byPrefix = ComparePrefixes(a.prefix, b.prefix)) return byPrefix < 0;
-        return CompareTextLocale(Results[a.result].SortKey, Results[b.result].SortKey) < 0;
-    });
+    }
+    try {
+        int uncounted = 0;
+        const int step = twoHalves ? 2 * group : group;
+        std::sort(order.begin(), middle, [&](const Entry& a, const Entry& b) {
+            if (++uncounted == group) {
+                uncounted = 0;
+                if (Progress && !Progress->Step(step)) throw EUserAbort(fc_texts::kUserAbort);
+            }
+            return before(a, b);
+        });
+    } catch (...) {
+        stop = true;
+        if (second.joinable()) second.join();
+        throw;
+    }
+    if (second.joinable()) second.join();
+    std::inplace_merge(order.begin(), middle, order.end(), before);
     // The results are put into their order in place, cycle by cycle, rather than moved into a
     // second list: that list would be as large as the first and all of it new memory.
     constexpr std::size_t kPlaced = SIZE_MAX;

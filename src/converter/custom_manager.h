@@ -6,6 +6,7 @@
 // A record format fills the creation slots (CreateFilters, CreateSortFields, CreateLoader,
 // CreateDataFieldManagers) and is made with CreateFrame<T>(folder).
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,11 +92,22 @@ public:
 
     // The clock of the run's progress (tests replace it).
     TickSource ProgressClock;
-    // From this many records on, the statistics read the second half of the records on another
-    // thread when the loader offers a reader (tests lower it).
+    // From this many records on, the statistics and the run read the second half of the records
+    // on another thread when the loader offers a reader, and the run sorts the second half of
+    // its results there (tests lower it).
     int ParallelStatisticsMinimum = 4096;
 
 protected:
+    // Reads records [first, last) through `loader`, the second half's reader when `second`;
+    // returns the text of the first record that fails, else nothing. `progress` is given on the
+    // user interface thread only; `stop` tells the other half to end.
+    using THalfReader = std::function<std::string(TfcSourceLoader& loader, int first, int last, bool second,
+                                                  TProgressInfo* progress, std::atomic<bool>& stop)>;
+    // Reads records [0, count) with `readHalf`: with a `reader`, the second half at the same time
+    // on another thread. The window goes on taking events (and a cancel) while this thread waits
+    // for the other. Returns the first half's error, else the second's.
+    std::string ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress, const std::string& text,
+                             const THalfReader& readHalf);
     void CollectValues(int recordCount, TProgressInfo& progress);
     // Reads records [first, last) through `loader` and counts their filter values into
     // `values` (one per filter); stops at the first record that fails, whose text it returns.
@@ -104,8 +116,12 @@ protected:
     std::string CollectRange(TfcSourceLoader& loader, int first, int last, const std::vector<TfcFilterValues*>& values,
                              TProgressInfo* progress, std::atomic<bool>& stop);
     void FilterRecords(int recordCount);
+    // Reads records [first, last) through `loader` and appends the accepted ones with their sort
+    // keys to `results`; as CollectRange for errors, progress and cancel.
+    std::string FilterRange(TfcSourceLoader& loader, int first, int last, TfcResultList& results,
+                            TProgressInfo* progress, std::atomic<bool>& stop);
     void PlanResultReads();
-    bool Accepts();
+    bool Accepts(TfcSourceLoader& loader) const;
     void ApplySavedFilters();
     void ApplySavedSortOrder();
     void LoadVersion0(TVarPool& pool);

@@ -151,6 +151,7 @@ public:
     TfcCustomFilter& Items(int i) { return *items_.at(static_cast<std::size_t>(i)); }
     const TfcCustomFilter& Items(int i) const { return *items_.at(static_cast<std::size_t>(i)); }
     TfcCustomFilter& operator[](int i) { return Items(i); }
+    const TfcCustomFilter& operator[](int i) const { return Items(i); }
     int IndexOfKey(const std::string& key) const;  // ignoring letter case
     void ClearValues();
     bool AnyActive() const;

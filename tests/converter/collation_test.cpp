@@ -62,5 +62,23 @@ TEST(CollationTest, SortPrefixesAgreeWithTheComparison) {
     EXPECT_EQ(ComparePrefixes(SortPrefixOf("12"), SortPrefixOf("123")), 0);   // so does the shorter key
 }
 
+// Keys that begin alike beyond the prefix, as the padded numbers of a sort key do: the shortcut
+// past the prefix gives what the full comparison gives.
+TEST(CollationTest, SortKeysBeyondThePrefixCompareAsTheFullComparison) {
+    const std::vector<std::string> pieces = {"0000000000", "0", "7", " ", "     ", "a", "B", "ä", "-", "\xFF"};
+    std::vector<std::string> keys = RandomTexts(pieces, 500, 8, 11);
+    for (std::size_t i = 0; i < keys.size(); i += 2) keys[i].insert(0, std::string(20, i % 4 ? '0' : ' '));
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            ASSERT_EQ(sign(CompareSortKeys(a, SortPrefixOf(a), b, SortPrefixOf(b))), sign(CompareTextLocale(a, b)))
+                << a << " | " << b;
+        }
+    }
+    const std::string common(30, '0');
+    EXPECT_LT(CompareSortKeys(common + " 1x", SortPrefixOf(common + " 1x"), common + "01a", SortPrefixOf(common + "01a")), 0);
+    EXPECT_GT(CompareSortKeys(common + "2", SortPrefixOf(common + "2"), common + "1b", SortPrefixOf(common + "1b")), 0);
+}
+
 }  // namespace
 }  // namespace vk

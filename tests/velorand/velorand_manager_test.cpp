@@ -1,5 +1,6 @@
 // The Velorand manager and converter: filters, sort criteria, statistics over several files and
 // archives, the filter run with sort order and cancellation, the field catalogue's record source.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,69 @@ TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
     EXPECT_NE(secondError.find("second.csv"), std::string::npos) << secondError;
 }
 
+// The run, too, reads and sorts large deliveries in two halves at once: the same results in the
+// same order (records with equal keys in file order), the same first failing record.
+TEST_F(VelorandTest, RunInTwoHalvesAgreesWithOneReader) {
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < 80; ++i) records.push_back(Record(i, std::to_string(i % 5), std::to_string(i * i % 3)));
+    for (int i = 30; i < 80; i += 7) {  // equal keys, in both halves
+        for (const int field : {vfUebgID, vfSdgNr, vfFrkDat, vfKdInfoDMC})
+            records[static_cast<std::size_t>(i)].Values[field] = records[3].Values[field];
+        records[static_cast<std::size_t>(i)].Values[vfAdrMerk] = records[3].Values[vfAdrMerk];
+        records[static_cast<std::size_t>(i)].Values[vfVelRndID] = records[3].Values[vfVelRndID];
+    }
+    const auto part = [&](int from, int to) { return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to); };
+    std::string badLine = CsvFile(part(0, 1));
+    badLine.insert(badLine.size() - 2, ";\"\"");  // one field too many
+    const auto run = [&](bool filtered) {
+        Manager().ResetStatistics();
+        if (filtered) {
+            EXPECT_EQ(Statistics(), "");
+            TfcCustomFilter& adr = Manager().Filters[0];
+            adr.Active = true;
+            adr.Values.DeselectAll();
+            adr.Values.SelectValue("03", true);
+            adr.Values.SelectValue("01", true);
+        }
+        Manager().Run();
+        std::string text = Manager().ErrorText;
+        for (const TfcResultListItem& item : Manager().Results) {
+            text += ' ';
+            text += std::to_string(item.RecordIndex);
+        }
+        return text;
+    };
+    const auto oneAndTwo = [&](bool filtered) {
+        Manager().ParallelStatisticsMinimum = 1 << 30;
+        const std::string one = run(filtered);
+        Manager().ParallelStatisticsMinimum = 2;
+        EXPECT_EQ(run(filtered), one);
+        return one;
+    };
+    AddSource(Write("a.txt", TxtFile(part(0, 40))));
+    AddSource(Write("b.csv", CsvFile(part(40, 80))));
+    const std::string all = oneAndTwo(false);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ' '), 80) << all;
+    std::string ties;
+    for (int i = 3; i < 80; i += i == 3 ? 27 : 7) ties += ' ' + std::to_string(i);
+    EXPECT_NE(all.find(ties), std::string::npos) << all;
+    const std::string some = oneAndTwo(true);
+    const auto chosen = std::count_if(records.begin(), records.end(), [](const VLRecordValues& r) {
+        return r.Values[vfAdrMerk] == "1" || r.Values[vfAdrMerk] == "3";
+    });
+    EXPECT_EQ(std::count(some.begin(), some.end(), ' '), chosen) << some;
+
+    Loader().Files.ClearAll();
+    AddSource(Write("first.csv", badLine));
+    AddSource(Write("middle.txt", TxtFile(part(0, 30))));
+    AddSource(Write("second.csv", badLine));
+    EXPECT_NE(oneAndTwo(false).find("first.csv"), std::string::npos);
+    Loader().Files.ClearAll();
+    AddSource(Write("good.txt", TxtFile(part(0, 30))));
+    AddSource(Write("second.csv", badLine));
+    EXPECT_NE(oneAndTwo(false).find("second.csv"), std::string::npos);
+}
+
 TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
     // Same address attribute for three records: the Velorand-ID decides among them.
     AddSource(Write("a.txt", TxtFile({Record(0, "20", "300"), Record(1, "10", "200"), Record(2, "20", "100"),
@@ -171,14 +235,28 @@ TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
 
 TEST_F(VelorandTest, CancellingTheRunEndsWithTheAbortText) {
     std::vector<VLRecordValues> records;
-    for (int i = 0; i < 20; ++i) records.push_back(Record(i));
+    for (int i = 0; i < 200; ++i) records.push_back(Record(i));
     AddSource(Write("a.csv", CsvFile(records)));
     ScriptedUserInteraction ui;
     UserInteractionGuard guard(ui);
-    ui.CancelProgressAfter(1);
-    Manager().Run();
-    EXPECT_EQ(Manager().ErrorText, "Abbruch durch den Benutzer.");
-    EXPECT_EQ(Manager().ResultCount(), 0);
+    // One reader and two (the other half read and sorted on another thread): a cancel while
+    // filtering and while sorting ends the run alike.
+    for (const int minimum : {1 << 30, 2}) {
+        Manager().ParallelStatisticsMinimum = minimum;
+        bool cancelledInSort = false;
+        for (const int after : {1, 60, 300, 600, 900}) {
+            ui.CancelProgressAfter(after);
+            Manager().Run();
+            EXPECT_EQ(Manager().ErrorText, "Abbruch durch den Benutzer.") << minimum << " " << after;
+            EXPECT_EQ(Manager().ResultCount(), 0);
+            const auto& events = ui.Progress().back()->events;
+            cancelledInSort = cancelledInSort || std::find(events.begin(), events.end(), "text: Ergebnis sortieren...") != events.end();
+        }
+        EXPECT_TRUE(cancelledInSort) << minimum;
+        ui.CancelProgressAfter(0);
+        Manager().Run();
+        EXPECT_EQ(Manager().ResultCount(), 200);
+    }
 }
 
 }  // namespace
