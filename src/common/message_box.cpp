@@ -108,6 +108,11 @@ int ShowMessageBoxFmt(std::string_view format, std::initializer_list<FormatArg> 
     return ShowMessageBox(FormatList(format, args), type, buttons, convertBars, defaultResult);
 }
 
+int RememberedAnswer(int number) {
+    TCustomSettings* settings = Settings();
+    return settings ? settings->ReadInteger(std::string(kRememberSection), std::to_string(number), 0) : 0;
+}
+
 int AskRememberedButtons(int number, const std::string& text, DialogType type, MsgButtons buttons,
                          const std::vector<ButtonCaption>& captions, int defaultResult, MsgButtons rememberSet,
                          bool checkedByDefault) {
@@ -115,7 +120,7 @@ int AskRememberedButtons(int number, const std::string& text, DialogType type, M
     if (!settings) return 0;
     const std::string section(kRememberSection);
     const std::string id = std::to_string(number);
-    if (const int remembered = settings->ReadInteger(section, id, 0); remembered != 0) return remembered;
+    if (const int remembered = RememberedAnswer(number); remembered != 0) return remembered;
 
     bool checked = checkedByDefault;
     const int result = ShowMessageBoxEx(text, std::string(kRememberCheckCaption), checked, true, true, captions,

@@ -39,6 +39,9 @@ int ShowMessageBoxFmt(std::string_view format, std::initializer_list<FormatArg> 
                       DialogType type = DialogType::Information, MsgButtons buttons = 0, bool convertBars = true,
                       int defaultResult = mrNone);
 
+// The remembered answer "Dlgs"/number of a question; 0 when none is remembered (or there is no
+// settings store).
+int RememberedAnswer(int number);
 // Asks unless the settings hold a remembered answer "Dlgs"/number (then that answer comes back
 // without a box). With the check box ticked and an answer of `rememberSet` (0: Yes, No, OK,
 // Ignore, All, NoToAll, YesToAll) the answer is remembered, otherwise 0 is written. Without a

@@ -211,6 +211,9 @@ bool TDataFieldManagerExport::WriteRecords(TExportFilter& filter, TProgressInfo&
 
 void TDataFieldManagerExport::OfferToOpen(const std::string& destination, const std::vector<std::string>& files) {
     if (files.size() > kMaxFilesToOffer) return;
+    // A remembered No (the programs' start sets it) asks nothing: the desktop is not even asked
+    // for the file type's application, which costs a process.
+    if (RememberedAnswer(DialogNumber) == mrNo) return;
     // A file type without an application is never offered (and needs no question).
     if (!IsRegisteredFileType(fs::path(destination).extension().string())) return;
     for (const std::string& file : files) {

@@ -48,6 +48,7 @@ void TExportFile::Open() {
     }
     fd_ = fd;
     written_ = 0;
+    writeBackStarted_ = 0;
     buffer_.clear();
     buffer_.reserve(kBufferSize + kBufferSize / 4);  // a record more than the limit fits too
 }
@@ -77,6 +78,15 @@ void TExportFile::Flush() {
         throw;
     }
     buffer_.clear();
+    StartWriteBack();
+}
+
+void TExportFile::StartWriteBack() {
+    // The export syncs its file before it replaces the previous one; started early, the disk
+    // writes most of it while the export is still running. Only a hint: failures are ignored.
+    if (written_ - writeBackStarted_ < kWriteBackChunk) return;
+    ::sync_file_range(fd_, writeBackStarted_, written_ - writeBackStarted_, SYNC_FILE_RANGE_WRITE);
+    writeBackStarted_ = written_;
 }
 
 void TExportFile::WriteAt(std::int64_t offset, std::string_view bytes) {

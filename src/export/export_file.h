@@ -46,11 +46,15 @@ public:
 
 private:
     void WriteRaw(std::string_view bytes, std::int64_t offset);
+    // Asks the kernel to start writing what was written since the last time, in large steps.
+    void StartWriteBack();
+    static constexpr std::int64_t kWriteBackChunk = std::int64_t{8} << 20;
     [[noreturn]] void RaiseIoError(const char* format, int error) const;
 
     std::string fileName_;
     int fd_ = -1;
     std::int64_t written_ = 0;  // bytes on disk: the offset of the buffer's first byte
+    std::int64_t writeBackStarted_ = 0;  // bytes whose write to the disk was started
     std::string buffer_;
 };
 

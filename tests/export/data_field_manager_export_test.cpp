@@ -257,19 +257,23 @@ TEST_F(ExportRunTest, UnknownFormatAndBlankDescriptionName) {
     EXPECT_EQ(ui.Shown().size(), 1u) << "no question to open a file type without an application";
 }
 
-// A desktop that has an application for every file type: a fake xdg-mime first in PATH.
+// A desktop that has an application for every file type: a fake xdg-mime first in PATH, which
+// counts its calls in the file "asked" beside it.
 class DesktopWithApplications {
 public:
-    explicit DesktopWithApplications(const fs::path& folder) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    explicit DesktopWithApplications(const fs::path& folder)
+        : old_(std::getenv("PATH") ? std::getenv("PATH") : ""), asked_(folder / "asked") {
         const fs::path tool = folder / "xdg-mime";
-        std::ofstream(tool) << "#!/bin/sh\necho editor.desktop\n";
+        std::ofstream(tool) << "#!/bin/sh\necho x >>'" << asked_.string() << "'\necho editor.desktop\n";
         fs::permissions(tool, fs::perms::owner_all);
         ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
     }
     ~DesktopWithApplications() { ::setenv("PATH", old_.c_str(), 1); }
+    std::uintmax_t Asked() const { return fs::exists(asked_) ? fs::file_size(asked_) / 2 : 0; }
 
 private:
     std::string old_;
+    fs::path asked_;
 };
 
 TEST_F(ExportRunTest, OffersToOpenACreatedFileOfARegisteredType) {
@@ -285,12 +289,15 @@ TEST_F(ExportRunTest, OffersToOpenACreatedFileOfARegisteredType) {
     EXPECT_EQ(ui.Shown()[0].buttons, unsigned(mbYes | mbNo));
     ASSERT_EQ(ui.Opened().size(), 1u);
     EXPECT_EQ(ui.Opened()[0].target, file);
+    EXPECT_EQ(desktop.Asked(), 1u);
 
-    // A remembered No (the programs force it at start) opens nothing and asks nothing.
+    // A remembered No (the programs force it at start) opens nothing and asks nothing, not even
+    // the desktop for the file type's application.
     Store().WriteInteger("Dlgs", "1100", psCurrentUser, mrNo);
     ASSERT_TRUE(Run({{"1"}}, 1, file));
     EXPECT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Opened().size(), 1u);
+    EXPECT_EQ(desktop.Asked(), 1u);
     // Without the offer there is no question either.
     Store().WriteInteger("Dlgs", "1100", psCurrentUser, 0);
     data = std::make_unique<RowsManager>(Rows{{"1"}});
