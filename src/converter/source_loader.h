@@ -41,8 +41,9 @@ public:
     virtual void CollectFilterValue(int filterIndex, TfcFilterValues& values) = 0;
     virtual void StartCollecting() {}
     virtual void FinishCollecting(int /*filterIndex*/, TfcFilterValues& /*values*/) {}
-    // A second loader over the same files and numbering, so that the statistics can read part of
-    // the records on another thread; nullptr (the base) when the format offers none. A loader
+    // A second loader over the same files and numbering, so that the statistics and the run's
+    // filter pass can read part of the records on another thread; nullptr (the base) when the
+    // format offers none. A loader
     // that offers one counts in its own way (its CollectFilterValue leaves `values` alone) and
     // adds a reader's counts to its own in MergeCollected.
     virtual std::unique_ptr<TfcSourceLoader> NewStatisticsReader() { return nullptr; }
