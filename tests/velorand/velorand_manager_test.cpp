@@ -142,6 +142,13 @@ TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
     EXPECT_NE(secondError.find("second.csv"), std::string::npos) << secondError;
 }
 
+// Activates `filter` with exactly `values` chosen.
+void ChooseOnly(TfcCustomFilter& filter, std::initializer_list<const char*> values) {
+    filter.Active = true;
+    filter.Values.DeselectAll();
+    for (const char* value : values) filter.Values.SelectValue(value, true);
+}
+
 // The run, too, reads and sorts large deliveries in two halves at once: the same results in the
 // same order (records with equal keys in file order), the same first failing record.
 TEST_F(VelorandTest, RunInTwoHalvesAgreesWithOneReader) {
@@ -160,11 +167,7 @@ TEST_F(VelorandTest, RunInTwoHalvesAgreesWithOneReader) {
         Manager().ResetStatistics();
         if (filtered) {
             EXPECT_EQ(Statistics(), "");
-            TfcCustomFilter& adr = Manager().Filters[0];
-            adr.Active = true;
-            adr.Values.DeselectAll();
-            adr.Values.SelectValue("03", true);
-            adr.Values.SelectValue("01", true);
+            ChooseOnly(Manager().Filters[0], {"03", "01"});
         }
         Manager().Run();
         std::string text = Manager().ErrorText;
@@ -212,11 +215,7 @@ TEST_F(VelorandTest, RunFiltersAndSortsByTheChosenOrder) {
     ASSERT_EQ(Statistics(), "");
     TfcSortFields& order = Manager().SortFields;
     order.Move(order.IndexOfNumber(vlSortAdrMerk), 0);  // 2, 1, ...
-    TfcCustomFilter& adr = Manager().Filters[0];
-    adr.Active = true;
-    adr.Values.DeselectAll();
-    adr.Values.SelectValue("20", true);
-    adr.Values.SelectValue("10", true);
+    ChooseOnly(Manager().Filters[0], {"20", "10"});
     Manager().Run();
     ASSERT_EQ(Manager().ErrorText, "");
     std::vector<int> indexes;
