@@ -88,6 +88,13 @@ void TAtomicFile::Commit() {
     committed_ = true;
 }
 
+void TAtomicFile::DropReplacedCache() const {
+    const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 void TAtomicFile::Discard() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -138,6 +145,8 @@ void TOutputFileSet::SyncAll(const std::function<void()>& whileSyncing) {
     } catch (const std::system_error&) {
         return;  // no thread to be had: Commit syncs on this one
     }
+    // While the disk works, this thread has time for what the renames would do afterwards.
+    for (const auto& file : files_) file->DropReplacedCache();
     while (!done) {
         whileSyncing();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -44,6 +44,9 @@ public:
     void Sync();
     // Flushes the new file to disk, closes it and renames it over the target.
     void Commit();
+    // Drops the cached pages of the file the commit will replace: a large cached file costs the
+    // rename tens of milliseconds to let go of otherwise. Only a hint; the file stays as it is.
+    void DropReplacedCache() const;
     // Removes the new file now (also done by the destructor).
     void Discard();
     bool Committed() const { return committed_; }

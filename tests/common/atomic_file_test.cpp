@@ -100,5 +100,22 @@ TEST(OutputFileSet, AllTargetsChangeTogetherOrNone) {
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }
 
+// While the new files are flushed on another thread, the cache of the files they replace is let
+// go: that never blocks on a target nobody writes to (a named pipe) nor changes a target.
+TEST(OutputFileSet, CommitWhileSyncingReplacesEveryKindOfTarget) {
+    TestFolder dir;
+    const std::string plain = dir.Write("a.txt", "old a");
+    const std::string pipe = (dir.Path() / "b.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string missing = (dir.Path() / "c.txt").string();
+    TOutputFileSet set;
+    for (const std::string& target : {plain, pipe, missing}) std::ofstream(set.Stage(target), std::ios::binary) << "new";
+    int calls = 0;
+    set.CommitAll([&] { ++calls; });
+    EXPECT_GE(calls, 1);
+    for (const std::string& target : {plain, pipe, missing}) EXPECT_EQ(ReadFile(target), "new") << target;
+    EXPECT_EQ(EntryCount(dir.Path()), 3u);
+}
+
 }  // namespace
 }  // namespace vk
