@@ -142,24 +142,62 @@ int CompareTextLocale(std::string_view a, std::string_view b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-TSortPrefix SortPrefixOf(std::string_view key) {
+namespace {
+
+// The first kLookahead bytes of `key` as words, zero beyond its end.
+template <std::size_t Words>
+void LoadPadded(std::string_view key, std::uint64_t (&words)[Words]) {
+    unsigned char bytes[Words * 8] = {};
+    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    std::memcpy(words, bytes, sizeof bytes);
+}
+
+}  // namespace
+
+void TSortPrefixLayout::See(std::string_view key) {
+    std::uint64_t words[kLookahead / 8];
+    LoadPadded(key, words);
+    if (!seen_) {
+        std::copy(std::begin(words), std::end(words), first_);
+        seen_ = true;
+        return;
+    }
+    for (std::size_t w = 0; w < std::size(words); ++w) differs_[w] |= words[w] ^ first_[w];
+}
+
+void TSortPrefixLayout::Finish() {
+    // Before any key was seen nothing differs, and the first bytes are taken; when too few bytes
+    // differ, the bytes after the looked-at ones fill up, in order.
+    std::size_t count = 0;
+    for (std::size_t i = 0; count < std::size(positions_); ++i) {
+        const bool differs = i >= kLookahead || !seen_ || ((differs_[i / 8] >> (8 * (i % 8))) & 0xFF) != 0;
+        if (differs) positions_[count++] = static_cast<std::uint8_t>(i);
+    }
+}
+
+TSortPrefix TSortPrefixLayout::PrefixOf(std::string_view key) const {
     TSortPrefix prefix;
-    std::uint8_t bytes[16] = {};
-    const std::size_t n = std::min<std::size_t>(key.size(), sizeof bytes);
-    std::memcpy(bytes, key.data(), n);
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix.High = (prefix.High << 8) | bytes[i];
-        prefix.Low = (prefix.Low << 8) | bytes[8 + i];
+    for (std::size_t j = 0; j < 8; ++j) {
+        const std::size_t high = positions_[j], low = positions_[8 + j];
+        prefix.High = (prefix.High << 8) | (high < key.size() ? static_cast<unsigned char>(key[high]) : 0u);
+        prefix.Low = (prefix.Low << 8) | (low < key.size() ? static_cast<unsigned char>(key[low]) : 0u);
     }
     const auto plain = [](char c) { return c == ' ' || (c >= '0' && c <= '9'); };
     const std::size_t limit = std::min<std::size_t>(key.size(), UINT16_MAX);
-    while (prefix.Plain < limit && plain(key[prefix.Plain])) ++prefix.Plain;
+    while (prefix.Run < limit && plain(key[prefix.Run])) ++prefix.Run;
+    while (prefix.Plain < std::size(positions_) && positions_[prefix.Plain] < prefix.Run) ++prefix.Plain;
     return prefix;
+}
+
+TSortPrefix SortPrefixOf(std::string_view key) {
+    static const TSortPrefixLayout firstBytes;
+    return firstBytes.PrefixOf(key);
 }
 
 int ComparePrefixes(const TSortPrefix& a, const TSortPrefix& b) {
     // Blanks sort before digits and digits in their byte order; the first differing byte decides
-    // when both keys have a blank or digit there.
+    // when both keys have a blank or digit there and before it. The bytes a layout leaves out are
+    // the same in every key.
     std::size_t differs;
     std::uint64_t x, y;
     if (a.High != b.High) {
@@ -179,7 +217,7 @@ int CompareSortKeys(std::string_view a, const TSortPrefix& aPrefix, std::string_
     if (const int byPrefix = ComparePrefixes(aPrefix, bPrefix)) return byPrefix;
     // Equal bytes before the first difference are blanks and digits in both keys when that
     // difference lies within both keys' runs of them: there, as in the prefix, the byte decides.
-    const std::size_t run = std::min<std::size_t>(aPrefix.Plain, bPrefix.Plain);
+    const std::size_t run = std::min<std::size_t>(aPrefix.Run, bPrefix.Run);
     const auto differs = static_cast<std::size_t>(
         std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(run), b.begin()).first - a.begin());
     if (differs < run) return static_cast<unsigned char>(a[differs]) < static_cast<unsigned char>(b[differs]) ? -1 : 1;

@@ -407,9 +407,12 @@ void TfcCustomManager::SortResults() {
         TSortPrefix prefix;
         std::size_t result;
     };
+    TSortPrefixLayout layout;
+    for (const TfcResultListItem& item : Results) layout.See(item.SortKey);
+    layout.Finish();
     std::vector<Entry> order;
     order.reserve(Results.size());
-    for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({SortPrefixOf(Results[i].SortKey), i});
+    for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({layout.PrefixOf(Results[i].SortKey), i});
     const auto before = [this](const Entry& a, const Entry& b) {
         const int byKey = CompareSortKeys(Results[a.result].SortKey, a.prefix, Results[b.result].SortKey, b.prefix);
         return byKey != 0 ? byKey < 0 : a.result < b.result;

@@ -1,5 +1,6 @@
 #include "converter/collation.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -62,22 +63,73 @@ TEST(CollationTest, SortPrefixesAgreeWithTheComparison) {
     EXPECT_EQ(ComparePrefixes(SortPrefixOf("12"), SortPrefixOf("123")), 0);   // so does the shorter key
 }
 
-// Keys that begin alike beyond the prefix, as the padded numbers of a sort key do: the shortcut
-// past the prefix gives what the full comparison gives.
+// Keys that begin alike beyond the prefix, as the padded numbers of a sort key do, and prefixes of
+// a layout that leaves out the bytes every key shares (also a shared letter): the shortcuts give
+// what the full comparison gives.
 TEST(CollationTest, SortKeysBeyondThePrefixCompareAsTheFullComparison) {
     const std::vector<std::string> pieces = {"0000000000", "0", "7", " ", "     ", "a", "B", "ä", "-", "\xFF"};
     std::vector<std::string> keys = RandomTexts(pieces, 500, 8, 11);
     for (std::size_t i = 0; i < keys.size(); i += 2) keys[i].insert(0, std::string(20, i % 4 ? '0' : ' '));
+    for (std::size_t i = 1; i < keys.size(); i += 4) keys[i] = "00000" + std::to_string(i % 7) + "00X00" + keys[i];
+    TSortPrefixLayout layout;
+    for (const std::string& key : keys) layout.See(key);
+    layout.Finish();
     const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    int decidedByLayout = 0;
     for (const std::string& a : keys) {
         for (const std::string& b : keys) {
-            ASSERT_EQ(sign(CompareSortKeys(a, SortPrefixOf(a), b, SortPrefixOf(b))), sign(CompareTextLocale(a, b)))
-                << a << " | " << b;
+            const int full = sign(CompareTextLocale(a, b));
+            ASSERT_EQ(sign(CompareSortKeys(a, SortPrefixOf(a), b, SortPrefixOf(b))), full) << a << " | " << b;
+            const TSortPrefix pa = layout.PrefixOf(a), pb = layout.PrefixOf(b);
+            ASSERT_EQ(sign(CompareSortKeys(a, pa, b, pb)), full) << a << " | " << b;
+            if (const int byPrefix = ComparePrefixes(pa, pb)) {
+                ASSERT_EQ(byPrefix, full) << a << " | " << b;
+                ++decidedByLayout;
+            }
         }
     }
+    EXPECT_GT(decidedByLayout, 50000);
     const std::string common(30, '0');
     EXPECT_LT(CompareSortKeys(common + " 1x", SortPrefixOf(common + " 1x"), common + "01a", SortPrefixOf(common + "01a")), 0);
     EXPECT_GT(CompareSortKeys(common + "2", SortPrefixOf(common + "2"), common + "1b", SortPrefixOf(common + "1b")), 0);
+}
+
+// Padded numbers: the layout's prefixes reach past the shared zeros and decide alone.
+TEST(CollationTest, LayoutPrefixesSkipWhatEveryKeyShares) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 300; ++i) {
+        char key[64];
+        std::snprintf(key, sizeof key, "%010d%010d %08d%010d", i % 11, i % 5, 20240000 + i % 28, 7 * i);
+        keys.emplace_back(key);
+    }
+    TSortPrefixLayout layout;
+    for (const std::string& key : keys) layout.See(key);
+    layout.Finish();
+    int undecidedFirstBytes = 0;
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            if (a == b) continue;
+            const int byLayout = ComparePrefixes(layout.PrefixOf(a), layout.PrefixOf(b));
+            ASSERT_NE(byLayout, 0) << a << " | " << b;
+            ASSERT_EQ(byLayout, CompareTextLocale(a, b));
+            if (ComparePrefixes(SortPrefixOf(a), SortPrefixOf(b)) == 0) ++undecidedFirstBytes;
+        }
+    }
+    EXPECT_GT(undecidedFirstBytes, 0);
+
+    // Shared zeros, then a shared letter: what follows the letter is no business of the bytes.
+    const std::vector<std::string> lettered = {"00Xa", "00XB", "00Xb", "00XA", "00X", "00X0"};
+    TSortPrefixLayout letters;
+    for (const std::string& key : lettered) letters.See(key);
+    letters.Finish();
+    for (const std::string& a : lettered) {
+        for (const std::string& b : lettered) {
+            const int byLayout = ComparePrefixes(letters.PrefixOf(a), letters.PrefixOf(b));
+            if (byLayout != 0) {
+                EXPECT_EQ(byLayout, CompareTextLocale(a, b)) << a << " | " << b;
+            }
+        }
+    }
 }
 
 }  // namespace
