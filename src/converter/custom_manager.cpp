@@ -176,16 +176,23 @@ std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, T
         throw;
     }
     if (!error.empty()) stop = true;  // an error of the first half comes first anyway
-    while (second.joinable() && !secondDone) {
+    if (AwaitOtherHalf(second, secondDone, &progress, stop)) error = fc_texts::kUserAbort;
+    return error.empty() ? secondError : error;
+}
+
+bool TfcCustomManager::AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
+                                      std::atomic<bool>& stop) {
+    bool cancelled = false;
+    while (worker.joinable() && !done) {
         UserInteraction().ProcessMessages();
-        if (progress.Cancelled()) {
+        if (progress && progress->Cancelled()) {
             stop = true;
-            error = fc_texts::kUserAbort;
+            cancelled = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (second.joinable()) second.join();
-    return error.empty() ? secondError : error;
+    if (worker.joinable()) worker.join();
+    return cancelled;
 }
 
 void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
@@ -426,6 +433,7 @@ void TfcCustomManager::SortResults() {
     const bool twoHalves = static_cast<long long>(order.size()) >= ParallelStatisticsMinimum;
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(twoHalves ? order.size() / 2 : order.size());
     std::atomic<bool> stop = false;
+    std::atomic<bool> secondDone = false;
     std::thread second;
     if (twoHalves) {
         try {
@@ -442,6 +450,7 @@ void TfcCustomManager::SortResults() {
                 } catch (const std::exception&) {
                     // Only ever ends early because this thread's half was cancelled.
                 }
+                secondDone = true;
             });
         } catch (const std::system_error&) {
             std::sort(middle, order.end(), before);  // no thread to be had
@@ -462,7 +471,7 @@ void TfcCustomManager::SortResults() {
         if (second.joinable()) second.join();
         throw;
     }
-    if (second.joinable()) second.join();
+    if (AwaitOtherHalf(second, secondDone, Progress.get(), stop)) throw EUserAbort(fc_texts::kUserAbort);
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The results are put into their order in place, cycle by cycle, rather than moved into a
     // second list: that list would be as large as the first and all of it new memory.

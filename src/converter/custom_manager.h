@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/progress_info.h"
@@ -108,6 +109,10 @@ protected:
     // for the other. Returns the first half's error, else the second's.
     std::string ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress, const std::string& text,
                              const THalfReader& readHalf);
+    // Waits until `worker` has set `done` and joins it; the window goes on taking events
+    // meanwhile, and a cancel on `progress` sets `stop` (for the worker) and gives true.
+    static bool AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
+                               std::atomic<bool>& stop);
     void CollectValues(int recordCount, TProgressInfo& progress);
     // Reads records [first, last) through `loader` and counts their filter values into
     // `values` (one per filter); stops at the first record that fails, whose text it returns.
