@@ -6,12 +6,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/app_texts.h"
+#include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
@@ -63,16 +62,7 @@ TAsciiOptionsDialog::TAsciiOptionsDialog(TASCIIExportFilter& filter, bool fixedW
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
     const TAsciiOptionChoices choices = ReadAsciiChoices(filter, fixedWidth);
 
-    auto* ok = new QPushButton(T(app_texts::kOk));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(T(app_texts::kCancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fixedWidth ? FixedPage(choices) : DelimitedPage(choices));

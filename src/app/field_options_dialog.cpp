@@ -7,12 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/app_texts.h"
+#include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
@@ -85,16 +84,7 @@ TFieldOptionsDialog::TFieldOptionsDialog(TKonstanteUtils& formatter, QWidget* pa
 void TFieldOptionsDialog::Finish(QWidget* page, const char* title) {
     setWindowTitle(T(title));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* ok = new QPushButton(T(app_texts::kOk));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(T(app_texts::kCancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     layout->addLayout(buttons);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/app_texts.h"
+#include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
 #include "app/window_ref.h"
@@ -67,16 +67,7 @@ TFieldSelectionDialog::TFieldSelectionDialog(TDataFieldDefsEx& catalogue, TDataF
     top->addWidget(tree_, 3);
     top->addWidget(box, 2);
 
-    auto* ok = new QPushButton(T(app_texts::kOk));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(T(app_texts::kCancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);

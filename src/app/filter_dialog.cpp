@@ -14,7 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/app_texts.h"
+#include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
@@ -89,16 +89,7 @@ TFilterDialog::TFilterDialog(TFilterEditRequest& request, QWidget* parent) : QDi
     pages_->addTab(SortPage(), T(dialog_texts::kSortTab));
     pages_->setCurrentIndex(0);
 
-    auto* ok = new QPushButton(T(app_texts::kOk));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(T(app_texts::kCancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);

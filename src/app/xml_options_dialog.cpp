@@ -6,12 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/app_texts.h"
+#include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
@@ -47,16 +46,7 @@ TXmlOptionsDialog::TXmlOptionsDialog(TXMLExportFilter& filter, QWidget* parent) 
     form->addRow(T(dialog_texts::kIndentation), indentation_);
     form->addRow(T(dialog_texts::kRemoveEmpty), removeEmpty_);
 
-    auto* ok = new QPushButton(T(app_texts::kOk));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(T(app_texts::kCancel));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = NewOkCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
