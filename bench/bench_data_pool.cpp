@@ -20,9 +20,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kRecord = 1589;  // one fixed-width delivery record
 constexpr std::int64_t kTotal = 500LL * 1024 * 1024;
 
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 std::vector<char> Record() {
     std::vector<char> record(kRecord);
@@ -89,9 +87,8 @@ void VarPool(const std::string& path) {
         pool.Close();
     }
     const double reading = Seconds(start);
-    std::cout << "var pool, 1000000 items: write " << writing << " s, read " << reading
-              << " s (file " << std::filesystem::file_size(path) << " bytes, check " << check
-              << ")\n";
+    std::cout << "var pool, 1000000 items: write " << writing << " s, read " << reading << " s (file "
+              << std::filesystem::file_size(path) << " bytes, check " << check << ")\n";
 }
 
 }  // namespace
@@ -118,14 +115,13 @@ int main(int argc, char** argv) {
             if (!poolFirst) pool = AppendPool(poolFile, record);
             std::filesystem::remove(poolFile);
             std::filesystem::remove(streamFile);
-            std::cout << "round " << round + 1 << ": data pool " << pool << " s, ofstream " << stream
-                      << " s, ratio " << pool / stream << "\n";
+            std::cout << "round " << round + 1 << ": data pool " << pool << " s, ofstream " << stream << " s, ratio "
+                      << pool / stream << "\n";
             bestPool = std::min(bestPool, pool);
             bestStream = std::min(bestStream, stream);
         }
-        std::cout << "append 500 MB in records of " << kRecord << " bytes, best of " << rounds
-                  << ": data pool " << bestPool << " s, ofstream " << bestStream << " s, ratio "
-                  << bestPool / bestStream << "\n";
+        std::cout << "append 500 MB in records of " << kRecord << " bytes, best of " << rounds << ": data pool "
+                  << bestPool << " s, ofstream " << bestStream << " s, ratio " << bestPool / bestStream << "\n";
         VarPool(folder + "/items.vkb");
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

@@ -13,22 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "fields/data_field_def.h"
 #include "export/excel_export_filter.h"
+#include "fields/data_field_def.h"
 
 namespace {
 
-const char* const kWords[] = {"Köln", "München", "Düsseldorf", "Straße", "Größe",
-                              "Äpfel", "Öl", "Übersee", "Preis in €", "Berlin"};
+const char* const kWords[] = {"Köln",  "München", "Düsseldorf", "Straße",     "Größe",
+                              "Äpfel", "Öl",      "Übersee",    "Preis in €", "Berlin"};
 const std::uint8_t kTypes[] = {vk::dtAlphanumeric, vk::dtAlphanumeric, vk::dtAlphanumeric, vk::dtInteger,
-                               vk::dtFloat, vk::dtCurrency, vk::dtDate, vk::dtBoolean};
+                               vk::dtFloat,        vk::dtCurrency,     vk::dtDate,         vk::dtBoolean};
 
 // Hundredths as German text: "1.234,56", with the thousands separator when asked.
 std::string Amount(long hundredths, bool thousands) {
     std::string whole = std::to_string(hundredths / 100);
     if (thousands)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(static_cast<std::size_t>(i), ".");
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ".");
     char cents[4];
     std::snprintf(cents, sizeof cents, "%02ld", hundredths % 100);
     return whole + "," + cents;
@@ -37,14 +36,25 @@ std::string Amount(long hundredths, bool thousands) {
 std::string Value(long r, int c) {
     char buffer[64];
     switch (c % 8) {
-        case 0: std::snprintf(buffer, sizeof buffer, "Kunde %ld Spalte %d", r, c); return buffer;
-        case 1: return kWords[(r + c) % 10];
-        case 2: std::snprintf(buffer, sizeof buffer, "%05ld", (r * 31 + c) % 100000); return buffer;
-        case 3: return std::to_string((r * 7 + c) % 1000000);
-        case 4: return Amount((r * 13 + c) % 100000, false);
-        case 5: return Amount((r * 17 + c) % 10000000, true) + " €";
-        case 6: std::snprintf(buffer, sizeof buffer, "%02ld.%02d.26", r % 28 + 1, c % 12 + 1); return buffer;
-        default: return (r + c) % 2 ? "J" : "N";
+    case 0:
+        std::snprintf(buffer, sizeof buffer, "Kunde %ld Spalte %d", r, c);
+        return buffer;
+    case 1:
+        return kWords[(r + c) % 10];
+    case 2:
+        std::snprintf(buffer, sizeof buffer, "%05ld", (r * 31 + c) % 100000);
+        return buffer;
+    case 3:
+        return std::to_string((r * 7 + c) % 1000000);
+    case 4:
+        return Amount((r * 13 + c) % 100000, false);
+    case 5:
+        return Amount((r * 17 + c) % 10000000, true) + " €";
+    case 6:
+        std::snprintf(buffer, sizeof buffer, "%02ld.%02d.26", r % 28 + 1, c % 12 + 1);
+        return buffer;
+    default:
+        return (r + c) % 2 ? "J" : "N";
     }
 }
 
@@ -75,7 +85,7 @@ int main(int argc, char** argv) {
     filter.Close();
     const auto end = std::chrono::steady_clock::now();
     const auto seconds = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::cout << "records " << records << " columns " << columns << " fill " << seconds(start, filled)
-              << " s save " << seconds(filled, end) << " s total " << seconds(start, end) << " s\n";
+    std::cout << "records " << records << " columns " << columns << " fill " << seconds(start, filled) << " s save "
+              << seconds(filled, end) << " s total " << seconds(start, end) << " s\n";
     return 0;
 }

@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
     const vk::gen::TVLGenerator generator(o.seed);
     std::vector<fs::path> written;
     for (int k = 0; k < o.files; ++k) {
-        const fs::path path = fs::path(o.out) / ("velorand_" + std::to_string(o.seed) + "_" +
-                                                 std::to_string(k + 1) +
+        const fs::path path = fs::path(o.out) / ("velorand_" + std::to_string(o.seed) + "_" + std::to_string(k + 1) +
                                                  std::string(vk::gen::FileExtension(o.format)));
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (out) vk::gen::WriteDeliveryFile(out, o.format, generator, k, o.records);

@@ -3,12 +3,12 @@
 // event loop, also inside the loops that let pending events run; the longest gap between two of
 // its firings is the longest time the windows would not react.
 //   vk_gui_responsiveness DELIVERY DESTINATION      (offscreen platform, private settings folder)
+#include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <cstdio>
 #include <string>
 
 #include "app/guarded.h"

@@ -9,8 +9,8 @@ namespace vk::app {
 
 namespace {
 
-const QColor kAccent(0xE3, 0x6C, 0x0A);    // the product's orange
-const QColor kDark(0x2B, 0x3A, 0x55);      // glyph ink
+const QColor kAccent(0xE3, 0x6C, 0x0A);  // the product's orange
+const QColor kDark(0x2B, 0x3A, 0x55);  // glyph ink
 const QColor kPaper(0xFB, 0xFB, 0xF6);
 
 QPixmap Canvas(int width, int height, const QColor& fill = Qt::transparent) {
@@ -141,7 +141,8 @@ void DrawGlyph(QPainter& p, Glyph glyph, qreal s) {
         p.setPen(QPen(kAccent, 1.4 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (int row : {0, 2}) {
             const qreal y = (1.5 + 4.8 * row) * u;
-            p.drawPolyline(QPolygonF({QPointF(2.2 * u, y + 1.9 * u), QPointF(3.2 * u, y + 3 * u), QPointF(4.8 * u, y + 0.5 * u)}));
+            p.drawPolyline(
+                QPolygonF({QPointF(2.2 * u, y + 1.9 * u), QPointF(3.2 * u, y + 3 * u), QPointF(4.8 * u, y + 0.5 * u)}));
         }
         break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A picture or address that does something when clicked (company image, web addresses).
+#include <functional>
 #include <QLabel>
 #include <QMouseEvent>
-#include <functional>
 
 #include "app/guarded.h"
 

@@ -1,5 +1,7 @@
 #include "app/export_settings_dialog.h"
 
+#include <algorithm>
+#include <climits>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +25,6 @@
 #include <QTreeWidget>
 #include <QValidator>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <climits>
 
 #include "app/app_texts.h"
 #include "app/dialog_texts.h"
@@ -86,7 +86,8 @@ TExportSettingsDialog::TExportSettingsDialog(TExportSettingsRequest& request, QW
     model_.SetOptionText(request.FormatOptions);
     formatCombo_->setCurrentIndex(model_.SelectedIndex());
     FormatChanged(model_.SelectedIndex());
-    connect(formatCombo_, &QComboBox::currentIndexChanged, this, [this](int index) { Guarded([&] { FormatChanged(index); }); });
+    connect(formatCombo_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Guarded([&] { FormatChanged(index); }); });
     model_.LinkEditors();
 
     auto* ok = new QPushButton(T(app_texts::kOk));
@@ -123,7 +124,8 @@ QWidget* TExportSettingsDialog::MakeFormatPage(const TExportSettingsRequest& req
     formatCombo_ = new QComboBox;
     for (const TExportFilterName& name : model_.Formats()) formatCombo_->addItem(Q(name.Text), name.Format->FormatID);
     optionsButton_ = Button(dialog_texts::kFormatOptions);
-    connect(optionsButton_, &QPushButton::clicked, this, [this] { Guarded([this] { model_.EditOptions(WindowRefOf(this)); }); });
+    connect(optionsButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { model_.EditOptions(WindowRefOf(this)); }); });
 
     auto* group = new QGroupBox(T(dialog_texts::kOutputFormatBox));
     auto* groupLayout = new QHBoxLayout(group);
@@ -179,7 +181,8 @@ QWidget* TExportSettingsDialog::MakeFieldsPage() {
     fieldList_->installEventFilter(this);
     fieldList_->viewport()->installEventFilter(this);
     fieldList_->viewport()->setAcceptDrops(true);
-    connect(fieldList_, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([this] { ShowFieldProperties(); }); });
+    connect(fieldList_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { Guarded([this] { ShowFieldProperties(); }); });
     connect(fieldList_, &QTreeWidget::itemDoubleClicked, this, [this] {
         Guarded([this] {
             if (TDataFieldDef* field = SelectedField(); field && field->HasOptionsEditor()) EditFieldOptions();
@@ -203,9 +206,11 @@ QWidget* TExportSettingsDialog::MakeFieldsPage() {
     actRemove_ = new QAction(T(dialog_texts::kRemoveField), this);
     connect(actRemove_, &QAction::triggered, this, [this] { Guarded([this] { RemoveFields(); }); });
     actShort_ = new QAction(T(dialog_texts::kDefaultShort), this);
-    connect(actShort_, &QAction::triggered, this, [this] { Guarded([this] { SetDefaultNames(TDefaultNameVariant::Short); }); });
+    connect(actShort_, &QAction::triggered, this,
+            [this] { Guarded([this] { SetDefaultNames(TDefaultNameVariant::Short); }); });
     actLong_ = new QAction(T(dialog_texts::kDefaultLong), this);
-    connect(actLong_, &QAction::triggered, this, [this] { Guarded([this] { SetDefaultNames(TDefaultNameVariant::Long); }); });
+    connect(actLong_, &QAction::triggered, this,
+            [this] { Guarded([this] { SetDefaultNames(TDefaultNameVariant::Long); }); });
     actLongNoGroup_ = new QAction(T(dialog_texts::kDefaultLongNoGroup), this);
     connect(actLongNoGroup_, &QAction::triggered, this,
             [this] { Guarded([this] { SetDefaultNames(TDefaultNameVariant::LongWithoutGroup); }); });
@@ -234,7 +239,8 @@ QWidget* TExportSettingsDialog::MakeFieldsPage() {
     typeLabel_ = new QLabel(T(dialog_texts::kTypeLabel));
     typeCombo_ = new QComboBox;
     std::vector<std::pair<std::string, int>> types;
-    for (int code = dtAlphanumeric; code <= dtInfo; ++code) types.emplace_back(TypeName(static_cast<std::uint8_t>(code)), code);
+    for (int code = dtAlphanumeric; code <= dtInfo; ++code)
+        types.emplace_back(TypeName(static_cast<std::uint8_t>(code)), code);
     std::sort(types.begin(), types.end());
     for (const auto& [name, code] : types) typeCombo_->addItem(Q(name), code);
     editOptionsButton_ = Button(dialog_texts::kEditFieldOptions);
@@ -457,8 +463,8 @@ void TExportSettingsDialog::CommitNameEdit() {
     std::string suggestion;
     std::string name = text;
     if (!format.ValidateFieldName(text, message, suggestion)) {
-        const int answer = ShowMessageBox(message + vk::Format(dialog_texts::kAskValidName, suggestion), DialogType::Error,
-                                          mbYes | mbNo);
+        const int answer = ShowMessageBox(message + vk::Format(dialog_texts::kAskValidName, suggestion),
+                                          DialogType::Error, mbYes | mbNo);
         name = answer == mrYes ? suggestion : field->Caption;
     }
     field->Caption = name;
@@ -518,7 +524,8 @@ void TExportSettingsDialog::DropRow(int from, int to) {
 void TExportSettingsDialog::SetDefaultNames(TDefaultNameVariant variant) {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty()) return;
-    if (rows.size() > 1 && ShowMessageBox(dialog_texts::kAskDefaultNames, DialogType::Confirmation, mbYes | mbNo) != mrYes)
+    if (rows.size() > 1 &&
+        ShowMessageBox(dialog_texts::kAskDefaultNames, DialogType::Confirmation, mbYes | mbNo) != mrYes)
         return;
     for (int row : rows) {
         TDataFieldDef& field = *model_.Fields().Items(row);
@@ -532,8 +539,9 @@ void TExportSettingsDialog::EditFieldOptions() {
     TDataFieldDef* field = SelectedField();
     if (!field || !field->HasOptionsEditor()) return;
     std::string options = field->Options;
-    const bool accepted = field->OnEditOptions ? field->OnEditOptions(WindowRefOf(this), options, field->UserData)
-                                               : field->OnEditOptionsEx(WindowRefOf(this), options, field->DisplayName());
+    const bool accepted = field->OnEditOptions
+                              ? field->OnEditOptions(WindowRefOf(this), options, field->UserData)
+                              : field->OnEditOptionsEx(WindowRefOf(this), options, field->DisplayName());
     if (accepted) field->Options = options;
 }
 
@@ -554,50 +562,53 @@ bool TExportSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == fieldList_->viewport()) {
         switch (event->type()) {
-            case QEvent::MouseButtonPress: {
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                QTreeWidgetItem* item = fieldList_->itemAt(mouse->position().toPoint());
-                dragRow_ = mouse->button() == Qt::LeftButton && item ? fieldList_->indexOfTopLevelItem(item) : -1;
-                break;
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QTreeWidgetItem* item = fieldList_->itemAt(mouse->position().toPoint());
+            dragRow_ = mouse->button() == Qt::LeftButton && item ? fieldList_->indexOfTopLevelItem(item) : -1;
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (dragRow_ < 0 || !(mouse->buttons() & Qt::LeftButton) || SelectedRows().size() != 1) break;
+            rowHeight_ = std::max(1, fieldList_->visualItemRect(fieldList_->topLevelItem(dragRow_)).height());
+            auto* drag = new QDrag(fieldList_);
+            auto* mime = new QMimeData;
+            mime->setData(kRowMime, QByteArray::number(dragRow_));
+            drag->setMimeData(mime);
+            dragTimer_.start();
+            drag->exec(Qt::MoveAction);
+            dragTimer_.stop();
+            dragRow_ = -1;
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            QTreeWidgetItem* item = fieldList_->itemAt(drag->position().toPoint());
+            const bool ok = drag->mimeData()->hasFormat(kRowMime) && item && !item->isSelected();
+            if (ok)
+                drag->acceptProposedAction();
+            else if (event->type() == QEvent::DragEnter && drag->mimeData()->hasFormat(kRowMime))
+                drag->acceptProposedAction();  // entering keeps the drag alive over the selected row
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            dragTimer_.stop();
+            QTreeWidgetItem* item = fieldList_->itemAt(drop->position().toPoint());
+            if (item && !item->isSelected() && drop->mimeData()->hasFormat(kRowMime)) {
+                const int from = drop->mimeData()->data(kRowMime).toInt();
+                const int to = fieldList_->indexOfTopLevelItem(item);
+                drop->acceptProposedAction();
+                Guarded([&] { DropRow(from, to); });
             }
-            case QEvent::MouseMove: {
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                if (dragRow_ < 0 || !(mouse->buttons() & Qt::LeftButton) || SelectedRows().size() != 1) break;
-                rowHeight_ = std::max(1, fieldList_->visualItemRect(fieldList_->topLevelItem(dragRow_)).height());
-                auto* drag = new QDrag(fieldList_);
-                auto* mime = new QMimeData;
-                mime->setData(kRowMime, QByteArray::number(dragRow_));
-                drag->setMimeData(mime);
-                dragTimer_.start();
-                drag->exec(Qt::MoveAction);
-                dragTimer_.stop();
-                dragRow_ = -1;
-                return true;
-            }
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDragMoveEvent*>(event);
-                QTreeWidgetItem* item = fieldList_->itemAt(drag->position().toPoint());
-                const bool ok = drag->mimeData()->hasFormat(kRowMime) && item && !item->isSelected();
-                if (ok) drag->acceptProposedAction();
-                else if (event->type() == QEvent::DragEnter && drag->mimeData()->hasFormat(kRowMime))
-                    drag->acceptProposedAction();  // entering keeps the drag alive over the selected row
-                else drag->ignore();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                dragTimer_.stop();
-                QTreeWidgetItem* item = fieldList_->itemAt(drop->position().toPoint());
-                if (item && !item->isSelected() && drop->mimeData()->hasFormat(kRowMime)) {
-                    const int from = drop->mimeData()->data(kRowMime).toInt();
-                    const int to = fieldList_->indexOfTopLevelItem(item);
-                    drop->acceptProposedAction();
-                    Guarded([&] { DropRow(from, to); });
-                }
-                return true;
-            }
-            default: break;
+            return true;
+        }
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -607,8 +618,10 @@ bool TExportSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 void TExportSettingsDialog::DragScroll() {
     const QPoint at = fieldList_->viewport()->mapFromGlobal(QCursor::pos());
     QScrollBar* bar = fieldList_->verticalScrollBar();
-    if (at.y() < 2 * rowHeight_) bar->setValue(bar->value() - 1);
-    else if (at.y() > fieldList_->viewport()->height() - rowHeight_) bar->setValue(bar->value() + 1);
+    if (at.y() < 2 * rowHeight_)
+        bar->setValue(bar->value() - 1);
+    else if (at.y() > fieldList_->viewport()->height() - rowHeight_)
+        bar->setValue(bar->value() + 1);
 }
 
 // ---- OK

@@ -30,7 +30,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 }  // namespace
 
-TFieldOptionsDialog::TFieldOptionsDialog(TDatetimeUtils& formatter, QWidget* parent) : QDialog(parent), date_(&formatter) {
+TFieldOptionsDialog::TFieldOptionsDialog(TDatetimeUtils& formatter, QWidget* parent)
+    : QDialog(parent), date_(&formatter) {
     mode_ = new QButtonGroup(this);
     auto* box = new QGroupBox(T(dialog_texts::kDateFormatBox));
     auto* layout = new QVBoxLayout(box);

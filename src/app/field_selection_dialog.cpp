@@ -1,13 +1,13 @@
 #include "app/field_selection_dialog.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/dialog_buttons.h"
 #include "app/dialog_texts.h"
@@ -98,7 +98,9 @@ void TFieldSelectionDialog::AddGroup(QTreeWidgetItem* parent, const TDataGroup& 
     for (const auto& sub : group.SubGroups) AddGroup(item, *sub);
 }
 
-int TFieldSelectionDialog::NodeOf(const QTreeWidgetItem* item) const { return item ? item->data(0, kNodeRole).toInt() : -1; }
+int TFieldSelectionDialog::NodeOf(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, kNodeRole).toInt() : -1;
+}
 
 QTreeWidgetItem* TFieldSelectionDialog::ItemOf(const TDataFieldDef* field) const {
     for (std::size_t i = 0; i < nodes_.size(); ++i)

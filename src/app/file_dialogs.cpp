@@ -27,7 +27,8 @@ QString InitialPath(const std::string& initial) { return QString::fromStdString(
 std::string WithExtension(const QString& chosen, const std::string& defaultExtension) {
     if (chosen.isEmpty()) return {};
     QString path = chosen;
-    if (!defaultExtension.empty() && QFileInfo(path).suffix().isEmpty()) path += "." + QString::fromStdString(defaultExtension);
+    if (!defaultExtension.empty() && QFileInfo(path).suffix().isEmpty())
+        path += "." + QString::fromStdString(defaultExtension);
     return path.toStdString();
 }
 
@@ -51,12 +52,14 @@ TFileDialogs TFileDialogs::Standard() {
     TFileDialogs dialogs;
     dialogs.OpenFiles = [](QWidget* parent, const std::string& filter, const std::string& initial) {
         std::vector<std::string> result;
-        for (const QString& file : QFileDialog::getOpenFileNames(parent, QString(), InitialPath(initial), QtFileFilter(filter)))
+        for (const QString& file :
+             QFileDialog::getOpenFileNames(parent, QString(), InitialPath(initial), QtFileFilter(filter)))
             result.push_back(file.toStdString());
         return result;
     };
     dialogs.OpenFile = [](QWidget* parent, const std::string& filter, const std::string&, const std::string& initial) {
-        return QFileDialog::getOpenFileName(parent, QString(), InitialPath(initial), QtFileFilter(filter)).toStdString();
+        return QFileDialog::getOpenFileName(parent, QString(), InitialPath(initial), QtFileFilter(filter))
+            .toStdString();
     };
     dialogs.SaveFile = [](QWidget* parent, const std::string& filter, const std::string& defaultExtension,
                           const std::string& initial) {

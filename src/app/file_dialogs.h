@@ -1,9 +1,9 @@
 #pragma once
 // The open and save dialogs the windows use, replaceable as a whole (the tests answer them
 // without a dialog). Filters are given as the program's texts, "description|masks|...".
+#include <functional>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,8 @@ QString QtFileFilter(const std::string& filter);
 
 struct TFileDialogs {
     // Several existing files; empty when cancelled.
-    std::function<std::vector<std::string>(QWidget* parent, const std::string& filter, const std::string& initial)> OpenFiles;
+    std::function<std::vector<std::string>(QWidget* parent, const std::string& filter, const std::string& initial)>
+        OpenFiles;
     // One existing file; empty when cancelled.
     std::function<std::string(QWidget* parent, const std::string& filter, const std::string& defaultExtension,
                               const std::string& initial)>

@@ -44,10 +44,14 @@ QVariant TFilterValueModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole) return {};
     const TfcFilterValue& value = edit_.Filter(tab_).Values[row];
     switch (index.column()) {
-        case ValueColumn: return Q(edit_.ValueText(tab_, row));
-        case DescriptionColumn: return Q(value.Description);
-        case CountColumn: return value.Count;
-        default: return {};
+    case ValueColumn:
+        return Q(edit_.ValueText(tab_, row));
+    case DescriptionColumn:
+        return Q(value.Description);
+    case CountColumn:
+        return value.Count;
+    default:
+        return {};
     }
 }
 
@@ -125,9 +129,24 @@ QWidget* TFilterDialog::FilterPage(int tab) {
     c.List->header()->setSectionResizeMode(TFilterValueModel::ValueColumn, QHeaderView::Stretch);
     c.List->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto tickAll = [this, tab] { Guarded([&] { edit_.TickAll(tab); UpdateTab(tab); }); };
-    auto clear = [this, tab] { Guarded([&] { edit_.ClearTicks(tab); UpdateTab(tab); }); };
-    auto invert = [this, tab] { Guarded([&] { edit_.InvertTicks(tab); UpdateTab(tab); }); };
+    auto tickAll = [this, tab] {
+        Guarded([&] {
+            edit_.TickAll(tab);
+            UpdateTab(tab);
+        });
+    };
+    auto clear = [this, tab] {
+        Guarded([&] {
+            edit_.ClearTicks(tab);
+            UpdateTab(tab);
+        });
+    };
+    auto invert = [this, tab] {
+        Guarded([&] {
+            edit_.InvertTicks(tab);
+            UpdateTab(tab);
+        });
+    };
     c.SelectAll = new QPushButton(T(dialog_texts::kSelectAll));
     c.SelectAll->setAutoDefault(false);
     connect(c.SelectAll, &QPushButton::clicked, this, tickAll);

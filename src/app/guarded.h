@@ -1,8 +1,8 @@
 #pragma once
 // No exception leaves a Qt handler: every handler of the windows runs through Guarded, which
 // ends an exception in the program's error box; TKonverterApplication catches what is left.
-#include <QApplication>
 #include <exception>
+#include <QApplication>
 #include <utility>
 
 namespace vk::app {

@@ -52,7 +52,8 @@ void ShowHelp(int context) {
 void InstallHelpKey(QWidget& window, int context) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &window, [context] { Guarded([context] { ShowHelp(context); }); });
+    QObject::connect(shortcut, &QShortcut::activated, &window,
+                     [context] { Guarded([context] { ShowHelp(context); }); });
 }
 
 }  // namespace vk::app

@@ -1,9 +1,9 @@
 #pragma once
 // The help window: our own HTML pages (one per help context) in a browser window. F1 in a window
 // and its help buttons ask the program's help object, which gives the notice first.
+#include <memory>
 #include <QPointer>
 #include <QTextBrowser>
-#include <memory>
 
 #include "common/help.h"
 

@@ -86,7 +86,8 @@ TInternetOptionsPage::TInternetOptionsPage(TNewsUpdateMgr* manager, QWidget* par
     proxyPortLabel_ = PlainLabel(nt::kProxyPort);
     proxyPort_ = new QLineEdit;
     // Digits only; a number out of range is refused with the page's message when saving.
-    proxyPort_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), proxyPort_));
+    proxyPort_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), proxyPort_));
     proxyPort_->setFixedWidth(70);
     proxyPortLabel_->setBuddy(proxyPort_);
     askForConnection_ = new QCheckBox(T(nt::kAskForConnection));
@@ -118,8 +119,8 @@ TInternetOptionsPage::TInternetOptionsPage(TNewsUpdateMgr* manager, QWidget* par
     }
     Show(loaded_);
 
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{updateCheck_, newsCheck_, useSystemProxy_,
-                                                                           useOwnProxy_, useProxy_}) {
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{updateCheck_, newsCheck_, useSystemProxy_, useOwnProxy_, useProxy_}) {
         connect(button, &QAbstractButton::toggled, this, [this] { UpdateEnabling(); });
     }
     connect(checkUpdates_, &QPushButton::clicked, this, [this] { CheckNow(false); });
@@ -188,8 +189,10 @@ void TInternetOptionsPage::CheckNow(bool news) {
                 }
             }
         } refresh{*this};
-        if (news) CheckNewsWithPageProxy(*manager_, Values());
-        else CheckUpdatesWithPageProxy(*manager_, Values());
+        if (news)
+            CheckNewsWithPageProxy(*manager_, Values());
+        else
+            CheckUpdatesWithPageProxy(*manager_, Values());
     });
 }
 

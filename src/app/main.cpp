@@ -3,8 +3,8 @@
 //   velorand-konverter [/CFG=file] [/EXECUTE] [REGKEYPREFIX=level]
 //
 // Exit status 0, or 1 when an unattended run ("/EXECUTE") failed.
-#include <QCoreApplication>
 #include <exception>
+#include <QCoreApplication>
 #include <string>
 #include <vector>
 

@@ -56,11 +56,27 @@ QLabel* RowCaption(const char* text) {
 // Keys that change nothing in a line edit: moving, selecting, modifiers, leaving the field.
 bool IsNavigationKey(const QKeyEvent& key) {
     switch (key.key()) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
-    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Tab: case Qt::Key_Backtab:
-    case Qt::Key_Escape: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_F1:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F1:
         return true;
     default:
         break;
@@ -80,7 +96,8 @@ TMainWindow::TMainWindow(TfcSession& session, QWidget* parent) : QWidget(parent)
 
     QAction* actSingle = MakeAction(app_texts::kSingle, app_texts::kSingleHint, &TMainWindow::ChooseSourceFiles);
     QAction* actBatch = MakeAction(app_texts::kBatch, nullptr, &TMainWindow::EditSourceList);
-    QAction* actStatistik = MakeAction(app_texts::kStatistik, app_texts::kStatistikHint, &TMainWindow::ComputeStatistics);
+    QAction* actStatistik =
+        MakeAction(app_texts::kStatistik, app_texts::kStatistikHint, &TMainWindow::ComputeStatistics);
     QAction* actConfig = MakeAction(app_texts::kConfig, app_texts::kConfigHint, &TMainWindow::EditExportFormat);
     QAction* actSelectDestination =
         MakeAction(app_texts::kSelectDestination, app_texts::kSelectDestinationHint, &TMainWindow::SelectDestination);
@@ -101,7 +118,8 @@ TMainWindow::TMainWindow(TfcSession& session, QWidget* parent) : QWidget(parent)
     sourceEdit_->setObjectName("SourceEdit");
     sourceEdit_->setFixedWidth(kFieldWidth - 26);
     sourceEdit_->installEventFilter(this);
-    connect(sourceEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { Guarded([&] { SourceTextEdited(text); }); });
+    connect(sourceEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Guarded([&] { SourceTextEdited(text); }); });
     auto* ellipsis = new QToolButton;
     ellipsis->setText(QStringLiteral("…"));
     ellipsis->setToolTip(QString::fromUtf8(app_texts::kBatch));
@@ -280,7 +298,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
 
 void TMainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_ && !unattended_) FirstActivation();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstActivation_ && !unattended_)
+        FirstActivation();
 }
 
 void TMainWindow::FirstActivation() {

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: sources, statistics, format, destination and filter in five rows, the tool
 // buttons below, and the export. It shows what the session says and forwards every action to it.
+#include <functional>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <string>
 
 #include "app/app_images.h"

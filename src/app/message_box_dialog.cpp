@@ -35,11 +35,16 @@ const StandardButton kStandardButtons[] = {
 
 QStyle::StandardPixmap IconOf(DialogType type) {
     switch (type) {
-    case DialogType::Warning: return QStyle::SP_MessageBoxWarning;
-    case DialogType::Error: return QStyle::SP_MessageBoxCritical;
-    case DialogType::Information: return QStyle::SP_MessageBoxInformation;
-    case DialogType::Confirmation: return QStyle::SP_MessageBoxQuestion;
-    case DialogType::Custom: break;
+    case DialogType::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case DialogType::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case DialogType::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case DialogType::Confirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case DialogType::Custom:
+        break;
     }
     return QStyle::SP_CustomBase;
 }
@@ -55,11 +60,16 @@ QString StandardButtonCaption(MsgButton button) {
 
 QString DialogTypeCaption(DialogType type) {
     switch (type) {
-    case DialogType::Warning: return QStringLiteral("Warnung");
-    case DialogType::Error: return QStringLiteral("Fehler");
-    case DialogType::Information: return QStringLiteral("Information");
-    case DialogType::Confirmation: return QStringLiteral("Bestätigen");
-    case DialogType::Custom: break;
+    case DialogType::Warning:
+        return QStringLiteral("Warnung");
+    case DialogType::Error:
+        return QStringLiteral("Fehler");
+    case DialogType::Information:
+        return QStringLiteral("Information");
+    case DialogType::Confirmation:
+        return QStringLiteral("Bestätigen");
+    case DialogType::Custom:
+        break;
     }
     return QApplication::applicationDisplayName();
 }
@@ -107,10 +117,12 @@ TMessageBoxDialog::TMessageBoxDialog(const MessageBoxRequest& request, QWidget* 
         bool present = false;
         for (const StandardButton& b : kStandardButtons)
             if (b.result == caption.result && (request.buttons & b.button)) present = true;
-        if (present && !contains(caption.result)) shown.emplace_back(caption.result, QString::fromStdString(caption.caption));
+        if (present && !contains(caption.result))
+            shown.emplace_back(caption.result, QString::fromStdString(caption.caption));
     }
     for (const StandardButton& b : kStandardButtons) {
-        if ((request.buttons & b.button) && !contains(b.result)) shown.emplace_back(b.result, QString::fromUtf8(b.caption));
+        if ((request.buttons & b.button) && !contains(b.result))
+            shown.emplace_back(b.result, QString::fromUtf8(b.caption));
     }
 
     auto* row = new QHBoxLayout;

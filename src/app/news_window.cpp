@@ -117,7 +117,8 @@ TNewsWindow::TNewsWindow(TCustomNewsUpdateList& list, bool news, QWidget* parent
     resize(560, 300);
 }
 
-TNewsWindow::TNewsWindow(TNewsList& news, TDateTime since, QWidget* parent) : TNewsWindow(static_cast<TCustomNewsUpdateList&>(news), true, parent) {
+TNewsWindow::TNewsWindow(TNewsList& news, TDateTime since, QWidget* parent)
+    : TNewsWindow(static_cast<TCustomNewsUpdateList&>(news), true, parent) {
     onlyNew_->setText(T(Format(nt::kOnlyNewSince, DateToStr(since))));
     onlyNew_->setVisible(since > 0);
     onlyNew_->setChecked(since > 0 && news.FilterByDate);
@@ -235,8 +236,10 @@ QWidget* TNewsWindow::EntryPanel(int index) {
             QPalette red = warning->palette();
             red.setColor(QPalette::WindowText, Qt::red);
             warning->setPalette(red);
-            if (!contactLink_.empty()) CarryLink(*warning, contactLink_);
-            else warning->setCursor(Qt::ArrowCursor);
+            if (!contactLink_.empty())
+                CarryLink(*warning, contactLink_);
+            else
+                warning->setCursor(Qt::ArrowCursor);
             grid->addWidget(warning, 2, 2);
         }
     }
@@ -252,9 +255,8 @@ void TNewsWindow::AdjustHeight() {
         const int width = scroll_->viewport()->width();
         const int panels = entriesLayout_->hasHeightForWidth() ? entriesLayout_->heightForWidth(width)
                                                                : entriesLayout_->sizeHint().height();
-        const int needed = panels + 2 * scroll_->frameWidth() +
-                           layout()->contentsMargins().top() + layout()->contentsMargins().bottom() +
-                           layout()->spacing() + close_->sizeHint().height();
+        const int needed = panels + 2 * scroll_->frameWidth() + layout()->contentsMargins().top() +
+                           layout()->contentsMargins().bottom() + layout()->spacing() + close_->sizeHint().height();
         height = std::min(needed, kMaxHeight);
     }
     setMinimumHeight(height);

@@ -48,7 +48,8 @@ TOptionsDialog::TOptionsDialog(TfcSession& session, Page page, QWidget* parent, 
 
     resetDialogs_ = new QPushButton(LiteralMnemonicText(T(app_texts::kOptionsResetDialogs)));
     resetDialogs_->setAutoDefault(false);
-    connect(resetDialogs_, &QPushButton::clicked, this, [this] { Guarded([this] { session_.ResetRememberedAnswers(); }); });
+    connect(resetDialogs_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { session_.ResetRememberedAnswers(); }); });
     auto* dialogsBox = new QGroupBox(T(app_texts::kOptionsDialogsBox));
     auto* dialogsLayout = new QHBoxLayout(dialogsBox);
     dialogsLayout->addWidget(resetDialogs_);

@@ -12,7 +12,7 @@ class QTabWidget;
 namespace vk {
 class TfcSession;
 class TNewsUpdateMgr;
-}
+}  // namespace vk
 
 namespace vk::app {
 

@@ -3,8 +3,8 @@
 // caption/value lines, bar, elapsed and remaining time, "Abbrechen". While it is shown every
 // other window of the program takes no input; the operation runs on and sees the cancel at its
 // next step.
-#include <QDialog>
 #include <array>
+#include <QDialog>
 #include <string>
 
 #include "common/user_interaction.h"

@@ -18,18 +18,19 @@ bool ConfigureExportFilter(TExportFilter& filter, TWindowRef owner) {
     QWidget* parent = WindowOf(owner);
     if (!parent) parent = TQtUserInteraction::DialogParent();
     switch (filter.Format().FormatID) {
-        case kDelimitedFormatID:
-        case kCsvFormatID:
-        case kFixedWidthFormatID: {
-            TAsciiOptionsDialog dialog(static_cast<TASCIIExportFilter&>(filter),
-                                       filter.Format().FormatID == kFixedWidthFormatID, parent);
-            return dialog.exec() == QDialog::Accepted;
-        }
-        case kXmlFormatID: {
-            TXmlOptionsDialog dialog(static_cast<TXMLExportFilter&>(filter), parent);
-            return dialog.exec() == QDialog::Accepted;
-        }
-        default: return false;
+    case kDelimitedFormatID:
+    case kCsvFormatID:
+    case kFixedWidthFormatID: {
+        TAsciiOptionsDialog dialog(static_cast<TASCIIExportFilter&>(filter),
+                                   filter.Format().FormatID == kFixedWidthFormatID, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    case kXmlFormatID: {
+        TXmlOptionsDialog dialog(static_cast<TXMLExportFilter&>(filter), parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    default:
+        return false;
     }
 }
 }  // namespace

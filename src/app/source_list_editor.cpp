@@ -42,7 +42,8 @@ TSourceListEditor::TSourceListEditor(TfcSourceListEdit& edit, const std::string&
 
     tree_ = new QTreeWidget;
     tree_->setColumnCount(2);
-    tree_->setHeaderLabels({QString::fromUtf8(app_texts::kEditorColumnName), QString::fromUtf8(app_texts::kEditorColumnPath)});
+    tree_->setHeaderLabels(
+        {QString::fromUtf8(app_texts::kEditorColumnName), QString::fromUtf8(app_texts::kEditorColumnPath)});
     tree_->header()->setSectionResizeMode(QHeaderView::Stretch);  // half and half
     tree_->setRootIsDecorated(true);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);

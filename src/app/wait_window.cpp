@@ -31,8 +31,10 @@ void TWaitWindow::SetTitle(const std::string& title) {
 void TWaitWindow::SetText(const std::string& text) {
     text_->setText(QString::fromStdString(text));
     // The window shows with its first text (the title comes before it).
-    if (isVisible()) text_->repaint();
-    else ShowPainted();
+    if (isVisible())
+        text_->repaint();
+    else
+        ShowPainted();
 }
 
 void TWaitWindow::ShowPainted() {

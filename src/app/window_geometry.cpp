@@ -49,7 +49,9 @@ void RestoreWindowPosition(QWidget& window, const std::string& name) {
         Apply(window, geometry, false);
 }
 
-void SaveWindowPosition(const QWidget& window, const std::string& name) { WriteWindowPosition(GeometryOf(window, name)); }
+void SaveWindowPosition(const QWidget& window, const std::string& name) {
+    WriteWindowPosition(GeometryOf(window, name));
+}
 
 void RestoreFormSettings(QWidget& window, const std::string& name) {
     WindowGeometry geometry = GeometryOf(window, name);

@@ -1,7 +1,7 @@
 #include "app/window_ref.h"
 
-#include <QPointer>
 #include <map>
+#include <QPointer>
 
 namespace vk::app {
 

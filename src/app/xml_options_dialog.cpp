@@ -60,15 +60,16 @@ TXmlOptionsDialog::TXmlOptionsDialog(TXMLExportFilter& filter, QWidget* parent) 
 bool TXmlOptionsDialog::NameAccepted(QLineEdit* edit, const char* caption) {
     const std::string name = S(edit->text());
     switch (CheckXmlElementName(name)) {
-        case TXmlNameVerdict::Valid: return true;
-        case TXmlNameVerdict::Questionable:
-            if (ShowMessageBox(vk::Format(dialog_texts::kNotAnXmlName, name, caption), DialogType::Confirmation,
-                               mbYes | mbNo) == mrNo)
-                return true;
-            break;
-        case TXmlNameVerdict::Invalid:
-            ShowMessageBox(vk::Format(dialog_texts::kNeverAnXmlName, name, caption), DialogType::Error);
-            break;
+    case TXmlNameVerdict::Valid:
+        return true;
+    case TXmlNameVerdict::Questionable:
+        if (ShowMessageBox(vk::Format(dialog_texts::kNotAnXmlName, name, caption), DialogType::Confirmation,
+                           mbYes | mbNo) == mrNo)
+            return true;
+        break;
+    case TXmlNameVerdict::Invalid:
+        ShowMessageBox(vk::Format(dialog_texts::kNeverAnXmlName, name, caption), DialogType::Error);
+        break;
     }
     edit->setFocus();
     return false;
@@ -79,7 +80,8 @@ void TXmlOptionsDialog::accept() {
     Guarded([this, &close] {
         if (!NameAccepted(root_, dialog_texts::kRootElement) || !NameAccepted(record_, dialog_texts::kDataElement))
             return;
-        ApplyXmlChoices({S(root_->text()), S(record_->text()), indentation_->value(), removeEmpty_->isChecked()}, filter_);
+        ApplyXmlChoices({S(root_->text()), S(record_->text()), indentation_->value(), removeEmpty_->isChecked()},
+                        filter_);
         close = true;
     });
     if (close) QDialog::accept();

@@ -58,8 +58,8 @@ int RunDirect(TCliApp& app, const TExportCall& call) {
 }  // namespace
 
 bool IsExportCall(const std::vector<std::string>& args) {
-    static constexpr std::string_view kOptions[] = {"--format=", "--out=", "--save-cfg=", "--options=",
-                                                    "--filter", "--description", "--no-overwrite"};
+    static constexpr std::string_view kOptions[] = {
+        "--format=", "--out=", "--save-cfg=", "--options=", "--filter", "--description", "--no-overwrite"};
     for (const std::string& arg : args) {
         std::string value;
         if (IsConfigSwitch(arg, value) || IsExecuteSwitch(arg)) return true;

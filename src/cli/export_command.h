@@ -18,10 +18,10 @@ namespace vk::cli {
 
 // What the command line asks for.
 struct TExportCall {
-    bool HasConfig = false;   // "/CFG=" given
-    std::string ConfigFile;   // its value: first "/CFG=" removed, double quotes removed
-    bool Execute = false;     // "/EXECUTE"
-    bool Filter = false;      // --filter
+    bool HasConfig = false;  // "/CFG=" given
+    std::string ConfigFile;  // its value: first "/CFG=" removed, double quotes removed
+    bool Execute = false;  // "/EXECUTE"
+    bool Filter = false;  // --filter
     bool HasFormat = false;
     int Format = 0;
     bool HasOptions = false;
@@ -29,7 +29,7 @@ struct TExportCall {
     bool Description = false;
     bool NoOverwrite = false;
     std::string Destination;  // --out
-    std::string SaveConfig;   // --save-cfg
+    std::string SaveConfig;  // --save-cfg
     std::vector<std::string> Sources;
 };
 

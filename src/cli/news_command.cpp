@@ -49,8 +49,7 @@ std::string VersionText(std::int64_t version) {
     return std::to_string(version);
 }
 
-void PrintUpdates(TUpdateList& list, const std::string& addId, const TModuleList& modules,
-                  const std::string& contact) {
+void PrintUpdates(TUpdateList& list, const std::string& addId, const TModuleList& modules, const std::string& contact) {
     list.SortByDate();
     if (list.Count() == 0) Print(std::string(nt::kNoUpdates) + "\n");
     for (int i = 0; i < list.Count(); ++i) {
@@ -102,8 +101,10 @@ int RunCheck(TCliApp& app, const std::vector<std::string>& args, bool news) {
     };
     int exitCode = kExitOk;
     try {
-        if (news) manager.CheckNewsNow();
-        else manager.CheckUpdatesNow();
+        if (news)
+            manager.CheckNewsNow();
+        else
+            manager.CheckUpdatesNow();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", PlainLines(FastReplace(e.what(), "\n\r", "\n")).c_str());
         exitCode = kExitFailed;

@@ -53,7 +53,8 @@ int RunStat(TCliApp& app, const std::vector<std::string>& args) {
             const TfcFilterValue& value = filter.Values[v];
             char count[16];
             const auto end = std::to_chars(count, count + sizeof count, value.Count).ptr;
-            out.Line({value.Value, "\t", std::string_view(count, static_cast<std::size_t>(end - count)), "\t", value.Description});
+            out.Line({value.Value, "\t", std::string_view(count, static_cast<std::size_t>(end - count)), "\t",
+                      value.Description});
         }
     }
     out.Flush();

@@ -29,8 +29,14 @@ public:
         if (drawn_) std::fprintf(out_, "\r%*s\r", width_ - 1, "");
         std::fflush(out_);
     }
-    void SetTitle(const std::string& title) override { title_ = title; Draw(); }
-    void SetText(const std::string& text) override { text_ = text; Draw(); }
+    void SetTitle(const std::string& title) override {
+        title_ = title;
+        Draw();
+    }
+    void SetText(const std::string& text) override {
+        text_ = text;
+        Draw();
+    }
     void SetBar(int maximum, int position) override {
         maximum_ = maximum;
         position_ = position;
@@ -71,8 +77,14 @@ public:
         if (drawn_) std::fprintf(out_, "\r\033[K");
         std::fflush(out_);
     }
-    void SetTitle(const std::string& title) override { title_ = title; Draw(); }
-    void SetText(const std::string& text) override { text_ = text; Draw(); }
+    void SetTitle(const std::string& title) override {
+        title_ = title;
+        Draw();
+    }
+    void SetText(const std::string& text) override {
+        text_ = text;
+        Draw();
+    }
 
 private:
     void Draw() {

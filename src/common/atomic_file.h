@@ -33,7 +33,7 @@ public:
     TAtomicFile& operator=(const TAtomicFile&) = delete;
 
     const std::string& Target() const { return target_; }  // a link's file, not the link
-    const std::string& Name() const { return name_; }      // the target as it was given
+    const std::string& Name() const { return name_; }  // the target as it was given
     // The path to write to until Commit.
     const std::string& TempName() const { return tempName_; }
     // The open descriptor of the new file (-1 after Commit); writers may also reopen TempName.

@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -59,9 +59,9 @@ constexpr std::array<char16_t, 128> kDos850 = {
 // Everything one code page needs at run time, built once from its 128-entry table.
 struct CodePageTables {
     std::array<char32_t, 256> toUnicode{};
-    std::array<std::array<char, 4>, 256> toUtf8{};    // ready-made UTF-8 of each byte ...
-    std::array<uint8_t, 256> utf8Length{};            // ... and its length
-    std::array<int16_t, 256> fromLatin1{};            // code points below U+0100 -> byte, -1 = none
+    std::array<std::array<char, 4>, 256> toUtf8{};  // ready-made UTF-8 of each byte ...
+    std::array<uint8_t, 256> utf8Length{};  // ... and its length
+    std::array<int16_t, 256> fromLatin1{};  // code points below U+0100 -> byte, -1 = none
     std::vector<std::pair<char32_t, uint8_t>> above;  // code points from U+0100, sorted
 
     explicit CodePageTables(const std::array<char16_t, 128>& upper) {

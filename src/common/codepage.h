@@ -9,7 +9,7 @@ namespace vk {
 
 enum class CodePage {
     Windows1252,  // the design's ANSI code page: delivery, configuration and most export files
-    Dos850,       // the design's OEM code page: dBase files and the text formats' "DOS" option
+    Dos850,  // the design's OEM code page: dBase files and the text formats' "DOS" option
 };
 
 // Bytes of the code page -> UTF-8. Every byte maps to a character (undefined 1252 bytes map to
@@ -34,7 +34,7 @@ void AppendToCodePageXml(std::string& out, std::string_view utf8, CodePage cp);
 
 // Character-counting helpers: widths and truncation in the design count characters, not bytes.
 std::size_t Utf8Length(std::string_view utf8);
-std::string Utf8Left(std::string_view utf8, std::size_t characters);   // first N characters
+std::string Utf8Left(std::string_view utf8, std::size_t characters);  // first N characters
 std::string Utf8Mid(std::string_view utf8, std::size_t start, std::size_t characters);  // 0-based
 
 }  // namespace vk

@@ -22,13 +22,9 @@ void SetCommandLine(int argc, const char* const* argv) {
     SetCommandLine(std::move(parameters));
 }
 
-void SetCommandLine(std::vector<std::string> parameters) {
-    Parameters() = std::move(parameters);
-}
+void SetCommandLine(std::vector<std::string> parameters) { Parameters() = std::move(parameters); }
 
-const std::vector<std::string>& CommandLineParameters() {
-    return Parameters();
-}
+const std::vector<std::string>& CommandLineParameters() { return Parameters(); }
 
 bool FindSwitch(std::string_view name, std::string& value) {
     value.clear();

@@ -28,8 +28,7 @@ Stamp ToStamp(TDateTime value) {
 }
 
 std::chrono::year_month_day Civil(long long days) {
-    return std::chrono::year_month_day{
-        std::chrono::sys_days{std::chrono::days{days - kUnixDateDelta}}};
+    return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{days - kUnixDateDelta}}};
 }
 
 // Local broken-down time plus milliseconds -> date-time.
@@ -45,9 +44,7 @@ TDateTime FromLocal(std::time_t t, int msec) {
 
 }  // namespace
 
-bool IsLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -57,43 +54,38 @@ int DaysInMonth(int year, int month) {
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
     if (year < 1 || year > 9999 || day < 1 || day > DaysInMonth(year, month)) return false;
-    const std::chrono::sys_days d = std::chrono::year_month_day{
-        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-        std::chrono::day{static_cast<unsigned>(day)}};
+    const std::chrono::sys_days d =
+        std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                    std::chrono::day{static_cast<unsigned>(day)}};
     result = static_cast<double>(d.time_since_epoch().count() + kUnixDateDelta);
     return true;
 }
 
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        msec < 0 || msec > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
         return false;
     const long long ms = ((hour * 60LL + minute) * 60 + second) * 1000 + msec;
     result = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
     return true;
 }
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
-                       TDateTime& result) {
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec, TDateTime& result) {
     TDateTime date = 0.0;
     TDateTime time = 0.0;
-    if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time))
-        return false;
+    if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, minute, second, msec, time)) return false;
     result = date < 0 ? date - time : date + time;
     return true;
 }
 
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime result = 0.0;
-    if (!TryEncodeDate(year, month, day, result))
-        throw EDateTimeError("Invalid argument to date encode");
+    if (!TryEncodeDate(year, month, day, result)) throw EDateTimeError("Invalid argument to date encode");
     return result;
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int msec) {
     TDateTime result = 0.0;
-    if (!TryEncodeTime(hour, minute, second, msec, result))
-        throw EDateTimeError("Invalid argument to time encode");
+    if (!TryEncodeTime(hour, minute, second, msec, result)) throw EDateTimeError("Invalid argument to time encode");
     return result;
 }
 
@@ -121,8 +113,7 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
     hour = static_cast<int>(ms / 60);
 }
 
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec) {
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
 }
@@ -140,18 +131,14 @@ TDateTime Now() {
     return FromLocal(std::chrono::system_clock::to_time_t(secs), static_cast<int>(ms));
 }
 
-TDateTime Date() {
-    return std::floor(Now());
-}
+TDateTime Date() { return std::floor(Now()); }
 
 TDateTime Time() {
     const TDateTime now = Now();
     return now - std::floor(now);
 }
 
-TDateTime DateTimeFromTimeT(std::time_t t) {
-    return FromLocal(t, 0);
-}
+TDateTime DateTimeFromTimeT(std::time_t t) { return FromLocal(t, 0); }
 
 std::time_t DateTimeToTimeT(TDateTime value) {
     int year, month, day, hour, minute, second, msec;
@@ -171,16 +158,15 @@ TDateTime FileTimeToDateTime(std::filesystem::file_time_type fileTime) {
     const auto sys = std::chrono::file_clock::to_sys(fileTime);
     const auto secs = std::chrono::floor<std::chrono::seconds>(sys);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sys - secs).count();
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(secs));
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(secs));
     return FromLocal(t, static_cast<int>(ms));
 }
 
 std::filesystem::file_time_type DateTimeToFileTime(TDateTime value) {
     int hour, minute, second, msec;
     DecodeTime(value, hour, minute, second, msec);
-    const auto sys = std::chrono::system_clock::from_time_t(DateTimeToTimeT(value)) +
-                     std::chrono::milliseconds(msec);
+    const auto sys = std::chrono::system_clock::from_time_t(DateTimeToTimeT(value)) + std::chrono::milliseconds(msec);
     return std::chrono::file_clock::from_sys(sys);
 }
 

@@ -15,8 +15,8 @@ public:
 }  // namespace vk
 
 // Declares an error class `Name` derived from `Base` with the same constructors.
-#define VK_DECLARE_ERROR(Name, Base)      \
-    class Name : public Base {            \
-    public:                               \
-        using Base::Base;                 \
+#define VK_DECLARE_ERROR(Name, Base) \
+    class Name : public Base {       \
+    public:                          \
+        using Base::Base;            \
     }

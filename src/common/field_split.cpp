@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kBlock = 64;
 
 struct BlockMasks {
-    std::uint64_t quotes;      // bit i: byte i is the quote character
+    std::uint64_t quotes;  // bit i: byte i is the quote character
     std::uint64_t separators;  // bit i: byte i is the separator
 };
 
@@ -27,8 +27,12 @@ BlockMasks MasksOf(const char* block, char separator, char quote) {
     for (int part = 0; part < 4; ++part) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
         const auto shift = static_cast<unsigned>(16 * part);
-        masks.quotes |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, q)))) << shift;
-        masks.separators |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, s)))) << shift;
+        masks.quotes |=
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, q))))
+            << shift;
+        masks.separators |=
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, s))))
+            << shift;
     }
     return masks;
 #else
@@ -63,8 +67,8 @@ int BitCount(std::uint64_t x) {
 
 }  // namespace
 
-std::size_t SplitQuotedFields(std::string_view line, char separator, char quote,
-                              std::span<std::string_view> fields, std::size_t keep) {
+std::size_t SplitQuotedFields(std::string_view line, char separator, char quote, std::span<std::string_view> fields,
+                              std::size_t keep) {
     if (fields.empty()) return 1;
     keep = std::min(keep, fields.size());
     std::size_t separators = 0;  // found so far

@@ -13,7 +13,7 @@ namespace vk {
 // line with more fields than `fields` holds returns fields.size() + 1 and fills the first
 // fields.size() only. Only the first `keep` fields are filled; the rest are merely counted,
 // which is cheaper when a caller needs only the first few.
-std::size_t SplitQuotedFields(std::string_view line, char separator, char quote,
-                              std::span<std::string_view> fields, std::size_t keep = SIZE_MAX);
+std::size_t SplitQuotedFields(std::string_view line, char separator, char quote, std::span<std::string_view> fields,
+                              std::size_t keep = SIZE_MAX);
 
 }  // namespace vk

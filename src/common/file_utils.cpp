@@ -27,13 +27,10 @@ constexpr const char* kNoFileName = "Es wurde kein Dateiname angegeben.";
 constexpr const char* kFileCharList = "\\ / : * ? \" < > |";
 constexpr const char* kFolderCharList = "// \\ * ? \" < > |";
 
-std::string SystemErrorText(int error) {
-    return std::generic_category().message(error);
-}
+std::string SystemErrorText(int error) { return std::generic_category().message(error); }
 
 bool HasAny(std::string_view text, std::string_view characters) {
-    return text.find_first_of(characters) != std::string_view::npos ||
-           text.find('\0') != std::string_view::npos;
+    return text.find_first_of(characters) != std::string_view::npos || text.find('\0') != std::string_view::npos;
 }
 
 // The folder part of a path: everything up to and including the last "/".
@@ -94,7 +91,7 @@ int DeleteEntriesAt(int dirFd, const std::string& path, bool recursive) {
     int removed = 0;
     for (const std::string& name : names) {
         const std::string full = path + "/" + name;
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
         if (S_ISDIR(st.st_mode)) {
             if (!recursive) continue;
@@ -134,14 +131,15 @@ void EnsurePrivateFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         throw Exception(Format("Das temporäre Verzeichnis \"%s\" kann nicht angelegt werden.", path) +
                         std::string(kLineBreak) + SystemErrorText(errno));
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         throw Exception(Format("Das temporäre Verzeichnis \"%s\" kann nicht angelegt werden.", path) +
                         std::string(kLineBreak) + SystemErrorText(errno));
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        throw Exception(Format("Das temporäre Verzeichnis \"%s\" ist nicht sicher: es ist kein eigenes "
-                               "Verzeichnis des Benutzers.",
-                               path));
+        throw Exception(
+            Format("Das temporäre Verzeichnis \"%s\" ist nicht sicher: es ist kein eigenes "
+                   "Verzeichnis des Benutzers.",
+                   path));
     if ((st.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0)
         throw Exception(Format("Das temporäre Verzeichnis \"%s\" kann nicht geschützt werden.", path) +
                         std::string(kLineBreak) + SystemErrorText(errno));
@@ -174,20 +172,20 @@ bool PathExists(const std::string& path) {
 }
 
 std::int64_t FileSize(const std::string& file) {
-    struct stat st{};
+    struct stat st {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
     return static_cast<std::int64_t>(st.st_size);
 }
 
 bool SetReadOnly(const std::string& file, bool readOnly) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return false;
     const mode_t mode = readOnly ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
     return ::chmod(file.c_str(), mode & 07777) == 0;
 }
 
 void DeleteFileChecked(const std::string& file, bool quiet, bool clearReadOnly) {
-    struct stat st{};
+    struct stat st {};
     if (file.empty() || ::lstat(file.c_str(), &st) != 0) return;
     if (clearReadOnly && !S_ISLNK(st.st_mode)) SetReadOnly(file, false);
     if (S_ISDIR(st.st_mode)) {
@@ -198,7 +196,7 @@ void DeleteFileChecked(const std::string& file, bool quiet, bool clearReadOnly) 
 }
 
 int DeleteFolderContents(const std::string& folder, bool recursive, bool removeFolder) {
-    struct stat st{};
+    struct stat st {};
     if (folder.empty() || ::lstat(folder.c_str(), &st) != 0) return 0;
     if (!S_ISDIR(st.st_mode)) {
         // A link standing for the folder: its target is none of our business; the link itself goes.
@@ -250,7 +248,7 @@ std::string UniqueName(const std::string& folder, const std::string& name, const
 std::string TempFolder() {
     std::string runtime = EnvironmentFolder("XDG_RUNTIME_DIR");
     if (!runtime.empty()) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
             const std::string folder = runtime + "/velorand-konverter";
             EnsurePrivateFolder(folder);
@@ -296,9 +294,7 @@ std::string MakeValidFileName(std::string_view name) {
     return result;
 }
 
-bool IsValidFileName(std::string_view name) {
-    return !name.empty() && !HasAny(name, kForbiddenFileNameChars);
-}
+bool IsValidFileName(std::string_view name) { return !name.empty() && !HasAny(name, kForbiddenFileNameChars); }
 
 bool IsValidPath(std::string_view path) {
     return !HasAny(path, kForbiddenFolderChars) && path.find("//") == std::string_view::npos;

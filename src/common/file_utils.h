@@ -63,7 +63,7 @@ std::string AbsolutePath(const std::string& path);
 // Every character forbidden in file names becomes "_".
 std::string MakeValidFileName(std::string_view name);
 bool IsValidFileName(std::string_view name);  // not empty, no forbidden character
-bool IsValidPath(std::string_view path);      // no character forbidden in folder paths
+bool IsValidPath(std::string_view path);  // no character forbidden in folder paths
 
 // Raise EFileError with the first failing rule (see the implementation for the texts).
 void CheckFileName(const std::string& path, bool allowRelative, bool mustExist, bool folderMustExist);

@@ -115,51 +115,51 @@ private:
         const auto* dbl = std::get_if<double>(&v);
         const auto* str = std::get_if<std::string_view>(&v);
         switch (type) {
-            case 'd':
-                if (i64 != nullptr) {
-                    const std::uint64_t magnitude =
-                        *i64 < 0 ? 0 - static_cast<std::uint64_t>(*i64) : static_cast<std::uint64_t>(*i64);
-                    std::string text = ZeroPadded(std::to_string(magnitude), precision);
-                    if (*i64 < 0) text.insert(text.begin(), '-');
-                    return text;
-                }
-                if (u64 != nullptr) return ZeroPadded(std::to_string(*u64), precision);
-                break;
-            case 'u':
-                if (i64 != nullptr) return ZeroPadded(std::to_string(static_cast<std::uint64_t>(*i64)), precision);
-                if (u64 != nullptr) return ZeroPadded(std::to_string(*u64), precision);
-                break;
-            case 'x':
-                if (i64 != nullptr || u64 != nullptr) {
-                    std::uint64_t value = i64 != nullptr ? static_cast<std::uint64_t>(*i64) : *u64;
-                    std::string digits;
-                    do {
-                        digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
-                        value >>= 4;
-                    } while (value != 0);
-                    return ZeroPadded(digits, precision);
-                }
-                break;
-            case 's':
-                if (str != nullptr)
-                    return precision >= 0 ? Utf8Left(*str, static_cast<std::size_t>(precision)) : std::string(*str);
-                break;
-            case 'f':
-            case 'n':
-                if (dbl != nullptr)
-                    return FloatToStrF(*dbl, type == 'f' ? FloatFormat::Fixed : FloatFormat::Number, 15,
-                                       precision < 0 ? 2 : static_cast<int>(precision));
-                break;
-            case 'e':
-                if (dbl != nullptr)
-                    return FloatToStrF(*dbl, FloatFormat::Exponent, precision < 0 ? 15 : static_cast<int>(precision), 3);
-                break;
-            case 'g':
-                if (dbl != nullptr)
-                    return FloatToStrF(*dbl, FloatFormat::General, precision < 0 ? 15 : static_cast<int>(precision), 0);
-                break;
-            default:
-                break;
+        case 'd':
+            if (i64 != nullptr) {
+                const std::uint64_t magnitude =
+                    *i64 < 0 ? 0 - static_cast<std::uint64_t>(*i64) : static_cast<std::uint64_t>(*i64);
+                std::string text = ZeroPadded(std::to_string(magnitude), precision);
+                if (*i64 < 0) text.insert(text.begin(), '-');
+                return text;
+            }
+            if (u64 != nullptr) return ZeroPadded(std::to_string(*u64), precision);
+            break;
+        case 'u':
+            if (i64 != nullptr) return ZeroPadded(std::to_string(static_cast<std::uint64_t>(*i64)), precision);
+            if (u64 != nullptr) return ZeroPadded(std::to_string(*u64), precision);
+            break;
+        case 'x':
+            if (i64 != nullptr || u64 != nullptr) {
+                std::uint64_t value = i64 != nullptr ? static_cast<std::uint64_t>(*i64) : *u64;
+                std::string digits;
+                do {
+                    digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
+                    value >>= 4;
+                } while (value != 0);
+                return ZeroPadded(digits, precision);
+            }
+            break;
+        case 's':
+            if (str != nullptr)
+                return precision >= 0 ? Utf8Left(*str, static_cast<std::size_t>(precision)) : std::string(*str);
+            break;
+        case 'f':
+        case 'n':
+            if (dbl != nullptr)
+                return FloatToStrF(*dbl, type == 'f' ? FloatFormat::Fixed : FloatFormat::Number, 15,
+                                   precision < 0 ? 2 : static_cast<int>(precision));
+            break;
+        case 'e':
+            if (dbl != nullptr)
+                return FloatToStrF(*dbl, FloatFormat::Exponent, precision < 0 ? 15 : static_cast<int>(precision), 3);
+            break;
+        case 'g':
+            if (dbl != nullptr)
+                return FloatToStrF(*dbl, FloatFormat::General, precision < 0 ? 15 : static_cast<int>(precision), 0);
+            break;
+        default:
+            break;
         }
         Fail();
     }
@@ -172,8 +172,6 @@ private:
 
 }  // namespace
 
-std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
-    return Formatter(format, args).Run();
-}
+std::string FormatV(std::string_view format, std::span<const FormatArg> args) { return Formatter(format, args).Run(); }
 
 }  // namespace vk

@@ -34,11 +34,11 @@ VK_DECLARE_ERROR(EFormatError, Exception);
 class FormatArg {
 public:
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    FormatArg(T v) : value_(static_cast<std::int64_t>(v)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) FormatArg(T v)
+        : value_(static_cast<std::int64_t>(v)) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    FormatArg(T v) : value_(static_cast<std::uint64_t>(v)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) FormatArg(T v)
+        : value_(static_cast<std::uint64_t>(v)) {}
     FormatArg(bool v) : value_(static_cast<std::int64_t>(v)) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(float v) : value_(static_cast<double>(v)) {}
@@ -47,9 +47,7 @@ public:
     FormatArg(const std::string& v) : value_(std::string_view(v)) {}
     FormatArg(const char* v) : value_(std::string_view(v ? v : "")) {}
 
-    const std::variant<std::int64_t, std::uint64_t, double, std::string_view>& Value() const {
-        return value_;
-    }
+    const std::variant<std::int64_t, std::uint64_t, double, std::string_view>& Value() const { return value_; }
 
 private:
     std::variant<std::int64_t, std::uint64_t, double, std::string_view> value_;

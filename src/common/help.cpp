@@ -30,11 +30,15 @@ std::string TovHelp::PageOf(HelpCommand command, int context) const {
     const std::filesystem::path folder(helpFolder_);
     switch (command) {
     case HelpCommand::Context:
-    case HelpCommand::ContextPopup: return (folder / (std::to_string(context) + ".html")).string();
+    case HelpCommand::ContextPopup:
+        return (folder / (std::to_string(context) + ".html")).string();
     case HelpCommand::Contents:
-    case HelpCommand::Finder: return (folder / "index.html").string();
-    case HelpCommand::Key: return (folder / "keywords.html").string();
-    case HelpCommand::Quit: break;
+    case HelpCommand::Finder:
+        return (folder / "index.html").string();
+    case HelpCommand::Key:
+        return (folder / "keywords.html").string();
+    case HelpCommand::Quit:
+        break;
     }
     return {};
 }

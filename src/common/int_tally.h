@@ -44,7 +44,8 @@ public:
         std::vector<Entry> entries;
         entries.reserve(order_.size());
         for (const std::int32_t value : order_) {
-            entries.push_back(Entry{value, IsDirect(value) ? direct_[static_cast<std::size_t>(value)] : Find(value).Count});
+            entries.push_back(
+                Entry{value, IsDirect(value) ? direct_[static_cast<std::size_t>(value)] : Find(value).Count});
         }
         return entries;
     }
@@ -63,7 +64,8 @@ public:
         }
         std::sort(hashed.begin(), hashed.end(), less);
         // The hashed values lie below (negative) or above the direct ones.
-        const auto firstAbove = std::partition_point(hashed.begin(), hashed.end(), [](const Entry& e) { return e.Value < 0; });
+        const auto firstAbove =
+            std::partition_point(hashed.begin(), hashed.end(), [](const Entry& e) { return e.Value < 0; });
         std::vector<Entry> entries;
         entries.reserve(order_.size());
         entries.insert(entries.end(), hashed.begin(), firstAbove);

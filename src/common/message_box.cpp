@@ -13,8 +13,8 @@ struct ButtonResult {
 };
 // In the order in which a default answer is chosen when the caller names none.
 constexpr ButtonResult kButtons[] = {
-    {mbOK, mrOk},         {mbYes, mrYes},       {mbRetry, mrRetry},       {mbNo, mrNo},
-    {mbCancel, mrCancel}, {mbAbort, mrAbort},   {mbIgnore, mrIgnore},     {mbAll, mrAll},
+    {mbOK, mrOk},           {mbYes, mrYes},           {mbRetry, mrRetry},   {mbNo, mrNo},
+    {mbCancel, mrCancel},   {mbAbort, mrAbort},       {mbIgnore, mrIgnore}, {mbAll, mrAll},
     {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}, {mbHelp, mrHelp},
 };
 
@@ -42,7 +42,7 @@ std::string MessageBoxText(std::string_view text, bool convertBars) {
         const char c = text[i];
         if (c == '\r') {
             if (i + 1 < text.size() && text[i + 1] == '\n') continue;  // "\r\n" -> "\n"
-            continue;                                                   // lone "\r" dropped
+            continue;  // lone "\r" dropped
         }
         if (c == '|' && convertBars) {
             if (!out.empty() && out.back() == '\\')
@@ -58,32 +58,45 @@ std::string MessageBoxText(std::string_view text, bool convertBars) {
 
 MsgButtons DefaultButtons(DialogType type) {
     switch (type) {
-    case DialogType::Warning: return mbOK | mbCancel;
+    case DialogType::Warning:
+        return mbOK | mbCancel;
     case DialogType::Error:
-    case DialogType::Information: return mbOK;
-    case DialogType::Confirmation: return mbYes | mbNo | mbCancel;
-    case DialogType::Custom: return 0;
+    case DialogType::Information:
+        return mbOK;
+    case DialogType::Confirmation:
+        return mbYes | mbNo | mbCancel;
+    case DialogType::Custom:
+        return 0;
     }
     return 0;
 }
 
 MsgButtons ButtonKindOf(int modalResult) {
     switch (modalResult) {
-    case mrOk: return mbOK;
-    case mrCancel: return mbCancel;
-    case mrAbort: return mbAbort;
-    case mrRetry: return mbRetry;
-    case mrIgnore: return mbIgnore;
-    case mrYes: return mbYes;
-    case mrNo: return mbNo;
-    case mrAll: return mbAll;
-    default: return mbHelp;
+    case mrOk:
+        return mbOK;
+    case mrCancel:
+        return mbCancel;
+    case mrAbort:
+        return mbAbort;
+    case mrRetry:
+        return mbRetry;
+    case mrIgnore:
+        return mbIgnore;
+    case mrYes:
+        return mbYes;
+    case mrNo:
+        return mbNo;
+    case mrAll:
+        return mbAll;
+    default:
+        return mbHelp;
     }
 }
 
 int ShowMessageBoxEx(const std::string& text, const std::string& checkCaption, bool& checked, bool convertBars,
-                     bool showCheck, const std::vector<ButtonCaption>& captions, int defaultResult,
-                     MsgButtons buttons, DialogType type) {
+                     bool showCheck, const std::vector<ButtonCaption>& captions, int defaultResult, MsgButtons buttons,
+                     DialogType type) {
     MessageBoxRequest request;
     request.text = MessageBoxText(text, convertBars);
     request.type = type;
@@ -140,8 +153,7 @@ int AskRemembered(int number, const std::string& text, DialogType type, MsgButto
 
 int AskRememberedFmt(int number, std::string_view format, std::initializer_list<FormatArg> args, DialogType type,
                      MsgButtons buttons, int defaultResult, MsgButtons rememberSet, bool checkedByDefault) {
-    return AskRemembered(number, FormatList(format, args), type, buttons, defaultResult, rememberSet,
-                         checkedByDefault);
+    return AskRemembered(number, FormatList(format, args), type, buttons, defaultResult, rememberSet, checkedByDefault);
 }
 
 }  // namespace vk

@@ -29,8 +29,8 @@ MsgButtons DefaultButtons(DialogType type);
 MsgButtons ButtonKindOf(int modalResult);
 
 int ShowMessageBoxEx(const std::string& text, const std::string& checkCaption, bool& checked, bool convertBars,
-                     bool showCheck, const std::vector<ButtonCaption>& captions, int defaultResult,
-                     MsgButtons buttons, DialogType type);
+                     bool showCheck, const std::vector<ButtonCaption>& captions, int defaultResult, MsgButtons buttons,
+                     DialogType type);
 
 int ShowMessageBox(const std::string& text, DialogType type = DialogType::Information, MsgButtons buttons = 0,
                    bool convertBars = true, int defaultResult = mrNone);
@@ -46,8 +46,8 @@ int RememberedAnswer(int number);
 // without a box). With the check box ticked and an answer of `rememberSet` (0: Yes, No, OK,
 // Ignore, All, NoToAll, YesToAll) the answer is remembered, otherwise 0 is written. Without a
 // settings store nothing is shown and 0 returned.
-int AskRemembered(int number, const std::string& text, DialogType type, MsgButtons buttons,
-                  int defaultResult = mrNone, MsgButtons rememberSet = 0, bool checkedByDefault = false);
+int AskRemembered(int number, const std::string& text, DialogType type, MsgButtons buttons, int defaultResult = mrNone,
+                  MsgButtons rememberSet = 0, bool checkedByDefault = false);
 int AskRememberedButtons(int number, const std::string& text, DialogType type, MsgButtons buttons,
                          const std::vector<ButtonCaption>& captions, int defaultResult = mrNone,
                          MsgButtons rememberSet = 0, bool checkedByDefault = false);

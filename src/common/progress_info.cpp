@@ -155,9 +155,8 @@ bool TProgressInfo::Cancelled() {
 
 // ---- TVarProgressInfo
 
-TVarProgressInfo::TVarProgressInfo(const std::string& animation, int systemAnimation,
-                                   const std::string& text, int maximum, const std::string& title,
-                                   TickSource clock)
+TVarProgressInfo::TVarProgressInfo(const std::string& animation, int systemAnimation, const std::string& text,
+                                   int maximum, const std::string& title, TickSource clock)
     : TProgressInfo(animation, text, maximum, title, std::move(clock)), systemAnimation_(systemAnimation) {
     OnUpdate = [this](TProgressInfo&) { CopyLines(); };
     CopyLines();

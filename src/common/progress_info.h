@@ -27,8 +27,8 @@ public:
     static constexpr int kBarWidth = 300;
 
     // Shows the view; maximum below 1 counts as 1. `clock` defaults to TickCountMs.
-    TProgressInfo(const std::string& animation, const std::string& text, int maximum,
-                  const std::string& title, TickSource clock = {});
+    TProgressInfo(const std::string& animation, const std::string& text, int maximum, const std::string& title,
+                  TickSource clock = {});
     virtual ~TProgressInfo();
     TProgressInfo(const TProgressInfo&) = delete;
     TProgressInfo& operator=(const TProgressInfo&) = delete;
@@ -91,8 +91,8 @@ private:
 // A progress object with three lines of caption and value under the bar.
 class TVarProgressInfo : public TProgressInfo {
 public:
-    TVarProgressInfo(const std::string& animation, int systemAnimation, const std::string& text,
-                     int maximum, const std::string& title, TickSource clock = {});
+    TVarProgressInfo(const std::string& animation, int systemAnimation, const std::string& text, int maximum,
+                     const std::string& title, TickSource clock = {});
 
     void SetCaption(int line, const std::string& caption);
     void SetValue(int line, const std::string& value);

@@ -32,8 +32,7 @@ Decimal ToDecimal(double value, int significant = kMaxSignificant) {
     if (value == 0.0 || !std::isfinite(value)) return d;
     significant = std::clamp(significant, 1, 17);
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   significant - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i)
@@ -88,9 +87,7 @@ std::string FractionDigits(const Decimal& d, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) {
         const int k = d.exponent + i;
-        s.push_back(k >= 0 && k < static_cast<int>(d.digits.size())
-                        ? d.digits[static_cast<std::size_t>(k)]
-                        : '0');
+        s.push_back(k >= 0 && k < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(k)] : '0');
     }
     return s;
 }
@@ -236,8 +233,7 @@ struct NumberSection {
         }
         if (static_cast<int>(intDigits.size()) < minInt)
             intDigits.insert(0, static_cast<std::size_t>(minInt) - intDigits.size(), '0');
-        while (static_cast<int>(fracDigits.size()) > minFrac && fracDigits.back() == '0')
-            fracDigits.pop_back();
+        while (static_cast<int>(fracDigits.size()) > minFrac && fracDigits.back() == '0') fracDigits.pop_back();
 
         std::string out;
         const int missing = intPlaceholders - static_cast<int>(intDigits.size());
@@ -348,16 +344,12 @@ bool HasAmPmAfter(std::string_view pattern, std::size_t pos) {
     return false;
 }
 
-char UpperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-void AppendDateTime(std::string& out, std::string_view pattern, const DateParts& p,
-                    const FormatSettings& fs, int depth) {
+void AppendDateTime(std::string& out, std::string_view pattern, const DateParts& p, const FormatSettings& fs,
+                    int depth) {
     if (depth > 2) return;  // a format setting that refers to itself must not recurse forever
     auto nested = [&](std::string_view inner) { AppendDateTime(out, inner, p, fs, depth + 1); };
     char last = 0;
@@ -373,82 +365,90 @@ void AppendDateTime(std::string& out, std::string_view pattern, const DateParts&
         if (IsAsciiLetter(c))
             while (i + count < pattern.size() && UpperAscii(pattern[i + count]) == UpperAscii(c)) ++count;
         switch (token) {
-            case 'Y':
-                out += count <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
-                break;
-            case 'M':
-                if (count <= 2) out += Padded(p.month, static_cast<int>(count));
-                else if (count == 3) out += fs.ShortMonthNames[static_cast<std::size_t>(p.month - 1)];
-                else out += fs.LongMonthNames[static_cast<std::size_t>(p.month - 1)];
-                break;
-            case 'D':
-                if (count <= 2) out += Padded(p.day, static_cast<int>(count));
-                else if (count == 3) out += fs.ShortDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
-                else if (count == 4) out += fs.LongDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
-                else if (count == 5) nested(fs.ShortDateFormat);
-                else nested(fs.LongDateFormat);
-                break;
-            case 'H': {
-                int hour = p.hour;
-                if (HasAmPmAfter(pattern, i + count)) {
-                    hour %= 12;
-                    if (hour == 0) hour = 12;
-                }
-                out += Padded(hour, count >= 2 ? 2 : 1);
-                break;
-            }
-            case 'N':
-                out += Padded(p.minute, count >= 2 ? 2 : 1);
-                break;
-            case 'S':
-                out += Padded(p.second, count >= 2 ? 2 : 1);
-                break;
-            case 'Z':
-                out += Padded(p.msec, count >= 2 ? 3 : 1);
-                break;
-            case 'T':
-                nested(count >= 2 ? fs.LongTimeFormat : fs.ShortTimeFormat);
-                break;
-            case 'C':
-                count = 1;
+        case 'Y':
+            out += count <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
+            break;
+        case 'M':
+            if (count <= 2)
+                out += Padded(p.month, static_cast<int>(count));
+            else if (count == 3)
+                out += fs.ShortMonthNames[static_cast<std::size_t>(p.month - 1)];
+            else
+                out += fs.LongMonthNames[static_cast<std::size_t>(p.month - 1)];
+            break;
+        case 'D':
+            if (count <= 2)
+                out += Padded(p.day, static_cast<int>(count));
+            else if (count == 3)
+                out += fs.ShortDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
+            else if (count == 4)
+                out += fs.LongDayNames[static_cast<std::size_t>(p.dayOfWeek - 1)];
+            else if (count == 5)
                 nested(fs.ShortDateFormat);
-                if (p.hasTime) {
-                    out.push_back(' ');
-                    nested(fs.LongTimeFormat);
-                }
-                break;
-            case 'A':
-                count = 1;
-                if (StartsWithNoCase(pattern, i, "am/pm")) {
-                    out.append(pattern.substr(p.hour >= 12 ? i + 3 : i, 2));
-                    count = 5;
-                } else if (StartsWithNoCase(pattern, i, "a/p")) {
-                    out.push_back(pattern[p.hour >= 12 ? i + 2 : i]);
-                    count = 3;
-                } else if (StartsWithNoCase(pattern, i, "ampm")) {
-                    out += p.hour >= 12 ? fs.TimePMString : fs.TimeAMString;
-                    count = 4;
-                } else {
-                    out.push_back(c);
-                }
-                break;
-            case '/':
-                out.push_back(fs.DateSeparator);
-                break;
-            case ':':
-                out.push_back(fs.TimeSeparator);
-                break;
-            case '"':
-            case '\'': {
-                std::size_t end = pattern.find(c, i + 1);
-                if (end == std::string_view::npos) end = pattern.size();
-                out.append(pattern.substr(i + 1, end - i - 1));
-                count = end - i + 1;
-                break;
+            else
+                nested(fs.LongDateFormat);
+            break;
+        case 'H': {
+            int hour = p.hour;
+            if (HasAmPmAfter(pattern, i + count)) {
+                hour %= 12;
+                if (hour == 0) hour = 12;
             }
-            default:
-                out.append(pattern.substr(i, count));
-                break;
+            out += Padded(hour, count >= 2 ? 2 : 1);
+            break;
+        }
+        case 'N':
+            out += Padded(p.minute, count >= 2 ? 2 : 1);
+            break;
+        case 'S':
+            out += Padded(p.second, count >= 2 ? 2 : 1);
+            break;
+        case 'Z':
+            out += Padded(p.msec, count >= 2 ? 3 : 1);
+            break;
+        case 'T':
+            nested(count >= 2 ? fs.LongTimeFormat : fs.ShortTimeFormat);
+            break;
+        case 'C':
+            count = 1;
+            nested(fs.ShortDateFormat);
+            if (p.hasTime) {
+                out.push_back(' ');
+                nested(fs.LongTimeFormat);
+            }
+            break;
+        case 'A':
+            count = 1;
+            if (StartsWithNoCase(pattern, i, "am/pm")) {
+                out.append(pattern.substr(p.hour >= 12 ? i + 3 : i, 2));
+                count = 5;
+            } else if (StartsWithNoCase(pattern, i, "a/p")) {
+                out.push_back(pattern[p.hour >= 12 ? i + 2 : i]);
+                count = 3;
+            } else if (StartsWithNoCase(pattern, i, "ampm")) {
+                out += p.hour >= 12 ? fs.TimePMString : fs.TimeAMString;
+                count = 4;
+            } else {
+                out.push_back(c);
+            }
+            break;
+        case '/':
+            out.push_back(fs.DateSeparator);
+            break;
+        case ':':
+            out.push_back(fs.TimeSeparator);
+            break;
+        case '"':
+        case '\'': {
+            std::size_t end = pattern.find(c, i + 1);
+            if (end == std::string_view::npos) end = pattern.size();
+            out.append(pattern.substr(i + 1, end - i - 1));
+            count = end - i + 1;
+            break;
+        }
+        default:
+            out.append(pattern.substr(i, count));
+            break;
         }
         i += count;
     }
@@ -463,17 +463,14 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a run of 1..`maxDigits` digits at `pos`.
 bool ReadNumber(std::string_view s, std::size_t& pos, int& value, std::size_t maxDigits,
                 std::size_t* digitCount = nullptr) {
     const std::size_t start = pos;
     value = 0;
-    while (pos < s.size() && IsDigit(s[pos]) && pos - start < maxDigits)
-        value = value * 10 + (s[pos++] - '0');
+    while (pos < s.size() && IsDigit(s[pos]) && pos - start < maxDigits) value = value * 10 + (s[pos++] - '0');
     if (digitCount != nullptr) *digitCount = pos - start;
     return pos > start && !(pos < s.size() && IsDigit(s[pos]));
 }
@@ -489,8 +486,7 @@ bool ParseDatePart(std::string_view s, TDateTime& value, const FormatSettings& f
         DecodeDate(Date(), y, m, d);
         year = y;
     } else {
-        if (s[pos++] != fs.DateSeparator || !ReadNumber(s, pos, year, 4, &yearDigits) || pos != s.size())
-            return false;
+        if (s[pos++] != fs.DateSeparator || !ReadNumber(s, pos, year, 4, &yearDigits) || pos != s.size()) return false;
         if (yearDigits <= 2) year = ExpandTwoDigitYear(year, fs);
     }
     return TryEncodeDate(year, month, day, value);
@@ -502,8 +498,7 @@ bool ParseTimePart(std::string_view s, TDateTime& value, const FormatSettings& f
     if (!ReadNumber(s, pos, hour, 2) || pos >= s.size() || s[pos++] != fs.TimeSeparator) return false;
     if (!ReadNumber(s, pos, minute, 2)) return false;
     if (pos < s.size()) {
-        if (s[pos++] != fs.TimeSeparator || !ReadNumber(s, pos, second, 2) || pos != s.size())
-            return false;
+        if (s[pos++] != fs.TimeSeparator || !ReadNumber(s, pos, second, 2) || pos != s.size()) return false;
     }
     return TryEncodeTime(hour, minute, second, 0, value);
 }
@@ -540,9 +535,7 @@ std::string TimeToStr(TDateTime value, const FormatSettings& fs) {
     return FormatDateTime(fs.LongTimeFormat, value, fs);
 }
 
-std::string DateTimeToStr(TDateTime value, const FormatSettings& fs) {
-    return FormatDateTime("c", value, fs);
-}
+std::string DateTimeToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime("c", value, fs); }
 
 int ExpandTwoDigitYear(int year, const FormatSettings& fs) {
     if (year < 0 || year >= 100) return year;
@@ -580,8 +573,7 @@ bool TryStrToDateTime(std::string_view text, TDateTime& value, const FormatSetti
 
 TDateTime StrToDateTime(std::string_view text, const FormatSettings& fs) {
     TDateTime value = 0.0;
-    if (!TryStrToDateTime(text, value, fs))
-        throw EConvertError(Quoted(text) + " ist kein gültiges Datum");
+    if (!TryStrToDateTime(text, value, fs)) throw EConvertError(Quoted(text) + " ist kein gültiges Datum");
     return value;
 }
 
@@ -592,8 +584,7 @@ std::string FormatFloat(std::string_view pattern, double value, const FormatSett
     const NumberSection first(sections[0]);
     const double magnitude = std::fabs(value);
     const bool zero = first.Round(magnitude).IsZero();
-    if (zero && sections.size() >= 3 && !sections[2].empty())
-        return NumberSection(sections[2]).Render(0.0, fs);
+    if (zero && sections.size() >= 3 && !sections[2].empty()) return NumberSection(sections[2]).Render(0.0, fs);
     if (!zero && value < 0 && sections.size() >= 2 && !sections[1].empty())
         return NumberSection(sections[1]).Render(magnitude, fs);
     std::string out = first.Render(magnitude, fs);
@@ -601,8 +592,7 @@ std::string FormatFloat(std::string_view pattern, double value, const FormatSett
     return out;
 }
 
-std::string FloatToStrF(double value, FloatFormat format, int precision, int digits,
-                        const FormatSettings& fs) {
+std::string FloatToStrF(double value, FloatFormat format, int precision, int digits, const FormatSettings& fs) {
     if (!std::isfinite(value)) return NonFinite(value);
     precision = std::clamp(precision, 1, 17);
     digits = std::clamp(digits, 0, format == FloatFormat::Exponent || format == FloatFormat::General ? 4 : 30);
@@ -610,56 +600,56 @@ std::string FloatToStrF(double value, FloatFormat format, int precision, int dig
     RoundDigits(d, precision);
     std::string out;
     switch (format) {
-        case FloatFormat::General: {
-            if (d.IsZero()) return "0";
-            const int exp10 = d.exponent - 1;
-            if (exp10 >= -5 && exp10 < precision) {
-                const std::string intDigits = IntegerDigits(d);
-                const int fracCount = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
-                out = intDigits.empty() ? "0" : intDigits;
-                if (fracCount > 0) {
-                    out.push_back(fs.DecimalSeparator);
-                    out += FractionDigits(d, fracCount);
-                }
-            } else {
-                out.push_back(d.digits[0]);
-                if (d.digits.size() > 1) {
-                    out.push_back(fs.DecimalSeparator);
-                    out.append(d.digits, 1);
-                }
-                out.push_back('E');
-                out += ExponentText(exp10, false, digits);
-            }
-            break;
-        }
-        case FloatFormat::Exponent: {
-            std::string mantissa = d.digits;
-            mantissa.resize(static_cast<std::size_t>(precision), '0');
-            out.push_back(mantissa[0]);
-            if (precision > 1) {
+    case FloatFormat::General: {
+        if (d.IsZero()) return "0";
+        const int exp10 = d.exponent - 1;
+        if (exp10 >= -5 && exp10 < precision) {
+            const std::string intDigits = IntegerDigits(d);
+            const int fracCount = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+            out = intDigits.empty() ? "0" : intDigits;
+            if (fracCount > 0) {
                 out.push_back(fs.DecimalSeparator);
-                out.append(mantissa, 1);
+                out += FractionDigits(d, fracCount);
+            }
+        } else {
+            out.push_back(d.digits[0]);
+            if (d.digits.size() > 1) {
+                out.push_back(fs.DecimalSeparator);
+                out.append(d.digits, 1);
             }
             out.push_back('E');
-            out += ExponentText(d.IsZero() ? 0 : d.exponent - 1, true, digits);
-            break;
+            out += ExponentText(exp10, false, digits);
         }
-        case FloatFormat::Fixed:
-        case FloatFormat::Number: {
-            d = ToDecimal(value);
-            RoundFraction(d, digits);
-            std::string intDigits = IntegerDigits(d);
-            if (intDigits.empty()) intDigits.push_back('0');
-            if (format == FloatFormat::Number)
-                AppendGrouped(out, intDigits, fs.ThousandSeparator);
-            else
-                out = intDigits;
-            if (digits > 0) {
-                out.push_back(fs.DecimalSeparator);
-                out += FractionDigits(d, digits);
-            }
-            break;
+        break;
+    }
+    case FloatFormat::Exponent: {
+        std::string mantissa = d.digits;
+        mantissa.resize(static_cast<std::size_t>(precision), '0');
+        out.push_back(mantissa[0]);
+        if (precision > 1) {
+            out.push_back(fs.DecimalSeparator);
+            out.append(mantissa, 1);
         }
+        out.push_back('E');
+        out += ExponentText(d.IsZero() ? 0 : d.exponent - 1, true, digits);
+        break;
+    }
+    case FloatFormat::Fixed:
+    case FloatFormat::Number: {
+        d = ToDecimal(value);
+        RoundFraction(d, digits);
+        std::string intDigits = IntegerDigits(d);
+        if (intDigits.empty()) intDigits.push_back('0');
+        if (format == FloatFormat::Number)
+            AppendGrouped(out, intDigits, fs.ThousandSeparator);
+        else
+            out = intDigits;
+        if (digits > 0) {
+            out.push_back(fs.DecimalSeparator);
+            out += FractionDigits(d, digits);
+        }
+        break;
+    }
     }
     if (d.negative && !d.IsZero()) out.insert(0, 1, '-');
     return out;
@@ -713,9 +703,7 @@ double StrToFloat(std::string_view text, const FormatSettings& fs) {
     return value;
 }
 
-std::string IntToStr(std::int64_t value) {
-    return std::to_string(value);
-}
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 bool TryStrToInt(std::string_view text, std::int64_t& value) {
     text = TrimBlanks(text);

@@ -52,9 +52,8 @@ struct FormatSettings {
     std::string TimePMString = "PM";
     std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                                 "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    std::array<std::string, 12> LongMonthNames{"Januar",    "Februar", "März",     "April",
-                                               "Mai",       "Juni",    "Juli",     "August",
-                                               "September", "Oktober", "November", "Dezember"};
+    std::array<std::string, 12> LongMonthNames{"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     // Index 0 is Sunday (DayOfWeek - 1).
     std::array<std::string, 7> ShortDayNames{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
     std::array<std::string, 7> LongDayNames{"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
@@ -78,14 +77,11 @@ int ExpandTwoDigitYear(int year, const FormatSettings& fs = GermanFormatSettings
 
 // Reads a date in the short date order (day, month, year separated by the date separator; a
 // missing year is the current one) optionally followed by a time "h:n[:s]".
-bool TryStrToDate(std::string_view text, TDateTime& value,
-                  const FormatSettings& fs = GermanFormatSettings());
-bool TryStrToDateTime(std::string_view text, TDateTime& value,
-                      const FormatSettings& fs = GermanFormatSettings());
+bool TryStrToDate(std::string_view text, TDateTime& value, const FormatSettings& fs = GermanFormatSettings());
+bool TryStrToDateTime(std::string_view text, TDateTime& value, const FormatSettings& fs = GermanFormatSettings());
 TDateTime StrToDateTime(std::string_view text, const FormatSettings& fs = GermanFormatSettings());
 
-std::string FormatFloat(std::string_view pattern, double value,
-                        const FormatSettings& fs = GermanFormatSettings());
+std::string FormatFloat(std::string_view pattern, double value, const FormatSettings& fs = GermanFormatSettings());
 
 enum class FloatFormat { General, Exponent, Fixed, Number };
 // General: `precision` significant digits, scientific when the exponent is below -5 or at least
@@ -97,8 +93,7 @@ std::string FloatToStr(double value, const FormatSettings& fs = GermanFormatSett
 
 // Decimal text with the decimal separator of `fs` (no thousands separators), optional sign and
 // exponent, surrounding blanks allowed. StrToFloat raises EConvertError.
-bool TryStrToFloat(std::string_view text, double& value,
-                   const FormatSettings& fs = GermanFormatSettings());
+bool TryStrToFloat(std::string_view text, double& value, const FormatSettings& fs = GermanFormatSettings());
 double StrToFloat(std::string_view text, const FormatSettings& fs = GermanFormatSettings());
 
 std::string IntToStr(std::int64_t value);

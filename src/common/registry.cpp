@@ -60,10 +60,18 @@ std::string Escape(std::string_view s) {
             continue;
         }
         switch (b) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (b < 0x20 || b == 0x7F) {
                 out += "\\x";
@@ -87,10 +95,18 @@ bool Unescape(std::string_view s, std::string& out) {
         }
         if (++i >= s.size()) return false;
         switch (s[i]) {
-        case '\\': out.push_back('\\'); break;
-        case 't': out.push_back('\t'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
         case 'x': {
             if (i + 2 >= s.size()) return false;
             const int hi = HexDigit(s[i + 1]);
@@ -100,7 +116,8 @@ bool Unescape(std::string_view s, std::string& out) {
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return true;
@@ -151,9 +168,15 @@ void SerializeKey(const RegistryKey& key, std::vector<std::string>& path, std::s
     }
     for (const auto& [name, value] : key.values) {
         switch (value.type) {
-        case RegValueType::String: out += "sz\t" + Escape(name) + '\t' + Escape(value.data); break;
-        case RegValueType::Integer: out += "dword\t" + Escape(name) + '\t' + std::to_string(value.number); break;
-        case RegValueType::Binary: out += "binary\t" + Escape(name) + '\t' + ToHex(value.data); break;
+        case RegValueType::String:
+            out += "sz\t" + Escape(name) + '\t' + Escape(value.data);
+            break;
+        case RegValueType::Integer:
+            out += "dword\t" + Escape(name) + '\t' + std::to_string(value.number);
+            break;
+        case RegValueType::Binary:
+            out += "binary\t" + Escape(name) + '\t' + ToHex(value.data);
+            break;
         }
         out += '\n';
     }
@@ -228,9 +251,8 @@ struct FileIdentity {
     timespec mtime{};
     timespec ctime{};
     bool operator==(const FileIdentity& o) const {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
-               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 
@@ -300,7 +322,6 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     result.damaged = bad > 0;
     return result;
 }
-
 
 // Replaces `file` by a new file holding `text`; returns the new file's identity.
 FileIdentity ReplaceFile(const std::filesystem::path& file, const std::string& text) {
@@ -404,7 +425,8 @@ std::shared_ptr<const RegistryKey> TRegistry::Current() const {
         loaded = LoadedFile{};
         loaded.identity = now;
     }
-    cache_ = std::make_shared<Snapshot>(Snapshot{loaded.identity, std::make_shared<RegistryKey>(std::move(loaded.tree))});
+    cache_ =
+        std::make_shared<Snapshot>(Snapshot{loaded.identity, std::make_shared<RegistryKey>(std::move(loaded.tree))});
     return cache_->tree;
 }
 

@@ -34,7 +34,7 @@ enum class RegValueType : std::uint8_t { String = 1, Binary = 3, Integer = 4 }; 
 
 struct RegistryValue {
     RegValueType type = RegValueType::String;
-    std::string data;          // text (String) or bytes (Binary)
+    std::string data;  // text (String) or bytes (Binary)
     std::uint32_t number = 0;  // Integer
 };
 
@@ -75,8 +75,8 @@ public:
     void WriteInteger(std::string_view key, std::string_view name, std::uint32_t value);
     void WriteBinary(std::string_view key, std::string_view name, std::string_view bytes);
     bool DeleteValue(std::string_view key, std::string_view name);  // false when it did not exist
-    bool DeleteKey(std::string_view key);                           // with everything below it
-    void DeleteValues(std::string_view key);                         // the key's own values only
+    bool DeleteKey(std::string_view key);  // with everything below it
+    void DeleteValues(std::string_view key);  // the key's own values only
 
     static std::vector<std::string> SplitKey(std::string_view key);
 

@@ -10,11 +10,16 @@ namespace vk {
 
 int StatePriority(std::uint8_t state) {
     switch (state) {
-    case psProgram: return 100;
-    case psCurrentUser: return 20;
-    case psMachine: return 50;
-    case psTemporary: return 10;
-    default: throw Exception("Unknown PersistentState!");
+    case psProgram:
+        return 100;
+    case psCurrentUser:
+        return 20;
+    case psMachine:
+        return 50;
+    case psTemporary:
+        return 10;
+    default:
+        throw Exception("Unknown PersistentState!");
     }
 }
 
@@ -153,8 +158,7 @@ bool TCustomSettings::WriteInteger(const std::string& section, const std::string
     return SetValue(section, id, state, IntToStr(value));
 }
 
-bool TCustomSettings::WriteFloat(const std::string& section, const std::string& id, std::uint8_t state,
-                                 double value) {
+bool TCustomSettings::WriteFloat(const std::string& section, const std::string& id, std::uint8_t state, double value) {
     return SetValue(section, id, state, FloatToStr(value));
 }
 
@@ -247,7 +251,8 @@ void TRegistrySettings::Store(const std::string& section, const std::string& id)
 void TRegistrySettings::Load(const std::string& section, const std::string& id) {
     const std::uint8_t state = GetState(section, id);
     if (state != 0 && state != psCurrentUser) return;
-    if (auto text = Access.Registry.ReadString(Access.KeyPath(section), id)) PutLoaded(section, id, psCurrentUser, *text);
+    if (auto text = Access.Registry.ReadString(Access.KeyPath(section), id))
+        PutLoaded(section, id, psCurrentUser, *text);
 }
 
 bool TRegistrySettings::IsStateSupported(std::uint8_t state) { return state == psProgram || state == psCurrentUser; }
@@ -259,16 +264,18 @@ void CollectStrings(const RegistryKey& key, const std::string& section,
                     const std::function<void(const std::string&, const std::string&, const std::string&)>& put) {
     for (const auto& [name, value] : key.values)
         if (value.type == RegValueType::String) put(section, name, value.data);
-    for (const auto& [name, sub] : key.subkeys) CollectStrings(sub, section.empty() ? name : section + "\\" + name, put);
+    for (const auto& [name, sub] : key.subkeys)
+        CollectStrings(sub, section.empty() ? name : section + "\\" + name, put);
 }
 }  // namespace
 
 void TRegistrySettings::LoadAll(bool clear) {
     TPersistentSettings::LoadAll(clear);
     const RegistryKey tree = Access.Registry.ReadTree(Access.RootPath);
-    CollectStrings(tree, std::string(), [this](const std::string& section, const std::string& id, const std::string& value) {
-        PutLoaded(section, id, psCurrentUser, value);
-    });
+    CollectStrings(tree, std::string(),
+                   [this](const std::string& section, const std::string& id, const std::string& value) {
+                       PutLoaded(section, id, psCurrentUser, value);
+                   });
 }
 
 namespace {
@@ -299,7 +306,8 @@ void TRegistrySettings::WriteBinary(const std::string& section, const std::strin
                                 std::string_view(n ? static_cast<const char*>(buffer) : "", n));
 }
 
-void TRegistrySettings::ReadStream(const std::string& section, const std::string& id, std::vector<std::uint8_t>& stream) {
+void TRegistrySettings::ReadStream(const std::string& section, const std::string& id,
+                                   std::vector<std::uint8_t>& stream) {
     const int size = GetBinarySize(section, id);
     stream.assign(size > 0 ? static_cast<std::size_t>(size) : 0, 0);
     if (size > 0) stream.resize(static_cast<std::size_t>(ReadBinary(section, id, size, stream.data())));

@@ -22,10 +22,10 @@ VK_DECLARE_ERROR(EIDNotFoundError, ESettingsError);
 
 // Persistence states. A write with a lower priority does not replace a value of higher priority.
 enum PersistentState : std::uint8_t {
-    psProgram = 1,      // priority 100, set by the program itself
+    psProgram = 1,  // priority 100, set by the program itself
     psCurrentUser = 2,  // priority 20, kept in the registry
-    psMachine = 3,      // priority 50, memory only
-    psTemporary = 4,    // priority 10, memory only
+    psMachine = 3,  // priority 50, memory only
+    psTemporary = 4,  // priority 10, memory only
 };
 // Raises Exception "Unknown PersistentState!" for any other state.
 int StatePriority(std::uint8_t state);
@@ -122,7 +122,7 @@ public:
     void SaveAll();  // Store for every value, in key order
 
     bool SaveOnDestroy = false;  // honoured by the destructor of the concrete store
-    bool Preloaded = true;       // false: every read first loads the value from the backing store
+    bool Preloaded = true;  // false: every read first loads the value from the backing store
 
 protected:
     // Takes a value from the backing store: a new entry, or the stored state's priority permits

@@ -35,15 +35,15 @@ struct MimeEntry {
     const char* type;
 };
 constexpr MimeEntry kKnownTypes[] = {
-    {"txt", "text/plain"},         {"inf", "text/plain"},         {"csv", "text/csv"},
-    {"xml", "application/xml"},    {"dbf", "application/x-dbf"}, {"xls", "application/vnd.ms-excel"},
-    {"zip", "application/zip"},    {"html", "text/html"},         {"htm", "text/html"},
+    {"txt", "text/plain"},      {"inf", "text/plain"},        {"csv", "text/csv"},
+    {"xml", "application/xml"}, {"dbf", "application/x-dbf"}, {"xls", "application/vnd.ms-excel"},
+    {"zip", "application/zip"}, {"html", "text/html"},        {"htm", "text/html"},
     {"pdf", "application/pdf"},
 };
 
 struct SpawnResult {
-    int error = 0;       // errno of starting the program
-    int exitStatus = -1; // its exit status (-1: ended by a signal)
+    int error = 0;  // errno of starting the program
+    int exitStatus = -1;  // its exit status (-1: ended by a signal)
 };
 
 // Runs argv[0] (searched in PATH) without a shell; standard input and error are /dev/null,
@@ -99,11 +99,16 @@ SpawnResult Run(const std::vector<std::string>& args, std::string* output) {
 
 std::string XdgOpenErrorText(int status) {
     switch (status) {
-    case 1: return "Ungültiger Aufruf von xdg-open";
-    case 2: return "Die Datei existiert nicht";
-    case 3: return "Es wurde kein Programm zum Öffnen gefunden";
-    case 4: return "Das Öffnen ist fehlgeschlagen";
-    default: return "xdg-open wurde unerwartet beendet";
+    case 1:
+        return "Ungültiger Aufruf von xdg-open";
+    case 2:
+        return "Die Datei existiert nicht";
+    case 3:
+        return "Es wurde kein Programm zum Öffnen gefunden";
+    case 4:
+        return "Das Öffnen ist fehlgeschlagen";
+    default:
+        return "xdg-open wurde unerwartet beendet";
     }
 }
 

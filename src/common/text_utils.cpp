@@ -88,8 +88,7 @@ std::size_t Horspool(std::string_view needle, std::string_view hay, std::size_t 
 }
 
 // Splits delimited text into raw items; `quoted` tells whether quoting is active.
-std::vector<std::string_view> RawItems(std::string_view text, std::string_view separator, char quote,
-                                       bool& quoted) {
+std::vector<std::string_view> RawItems(std::string_view text, std::string_view separator, char quote, bool& quoted) {
     std::vector<std::string_view> items;
     quoted = quote != '\0' && !text.empty() && text.front() == quote;
     if (text.empty()) return items;
@@ -158,8 +157,8 @@ bool ParseDigits(std::string_view s, int& value) {
 
 }  // namespace
 
-std::string CountText(std::int64_t number, std::string_view singular, std::string_view plural,
-                      bool skipZero, bool useSeparators, bool wordOnly) {
+std::string CountText(std::int64_t number, std::string_view singular, std::string_view plural, bool skipZero,
+                      bool useSeparators, bool wordOnly) {
     if (skipZero && number == 0) return {};
     if (wordOnly) return std::string(number == 1 ? singular : plural);
     if (number == 1) return "1 " + std::string(singular);
@@ -169,8 +168,8 @@ std::string CountText(std::int64_t number, std::string_view singular, std::strin
     return text;
 }
 
-std::string CountTextPair(std::int64_t number, std::string_view singularAndPlural, bool skipZero,
-                          bool useSeparators, bool wordOnly) {
+std::string CountTextPair(std::int64_t number, std::string_view singularAndPlural, bool skipZero, bool useSeparators,
+                          bool wordOnly) {
     const std::size_t bar = singularAndPlural.find('|');
     const std::string_view singular = singularAndPlural.substr(0, bar);
     const std::string_view plural =
@@ -198,19 +197,15 @@ std::string DurationText(std::int64_t milliseconds) {
 }
 
 std::string NumberWord(std::int64_t n) {
-    static constexpr const char* kWords[] = {"eins", "zwei",   "drei", "vier", "fünf", "sechs",
+    static constexpr const char* kWords[] = {"eins",   "zwei", "drei", "vier", "fünf", "sechs",
                                              "sieben", "acht", "neun", "zehn", "elf",  "zwölf"};
     if (n >= 1 && n <= 12) return kWords[n - 1];
     return std::to_string(n);
 }
 
-std::string UpperCase(std::string_view text) {
-    return MapCase(text, ToUpperChar);
-}
+std::string UpperCase(std::string_view text) { return MapCase(text, ToUpperChar); }
 
-std::string LowerCase(std::string_view text) {
-    return MapCase(text, ToLowerChar);
-}
+std::string LowerCase(std::string_view text) { return MapCase(text, ToLowerChar); }
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -225,9 +220,7 @@ bool SameText(std::string_view a, std::string_view b) {
     return UpperCase(a) == UpperCase(b);
 }
 
-std::string UpperCaseSS(std::string_view text) {
-    return FastReplace(UpperCase(text), "ß", "SS");
-}
+std::string UpperCaseSS(std::string_view text) { return FastReplace(UpperCase(text), "ß", "SS"); }
 
 std::string ToIdentifier(std::string_view text) {
     const std::string lower = LowerCase(text);
@@ -323,8 +316,7 @@ std::size_t FastPos(std::string_view substring, std::string_view text, std::size
     return Horspool(UpperCase(substring), UpperCase(text), start);
 }
 
-std::string FastReplace(std::string_view text, std::string_view oldText, std::string_view newText,
-                        bool caseSensitive) {
+std::string FastReplace(std::string_view text, std::string_view oldText, std::string_view newText, bool caseSensitive) {
     if (oldText.empty()) return std::string(text);
     std::string foldedText;
     std::string foldedOld;
@@ -358,14 +350,13 @@ TDateTime StrToDateDMY(std::string_view text) {
     TDateTime result = 0.0;
     if (second == std::string_view::npos || !ParseDigits(text.substr(0, first), day) ||
         !ParseDigits(text.substr(first + 1, second - first - 1), month) ||
-        !ParseDigits(text.substr(second + 1), year) ||
-        !TryEncodeDate(ExpandTwoDigitYear(year), month, day, result))
+        !ParseDigits(text.substr(second + 1), year) || !TryEncodeDate(ExpandTwoDigitYear(year), month, day, result))
         throw Exception("Invalid date string.");
     return result;
 }
 
 std::string TypeName(int dataType) {
-    static constexpr const char* kNames[] = {"Alphanumerisch", "Ganzzahl", "Ja/Nein",   "Fließkomma", "Datum",
+    static constexpr const char* kNames[] = {"Alphanumerisch", "Ganzzahl", "Ja/Nein",    "Fließkomma", "Datum",
                                              "Währung",        "Zeit",     "Datum/Zeit", "Info"};
     const int code = dataType & 0x7F;
     return code >= 1 && code <= 9 ? kNames[code - 1] : "?!?";

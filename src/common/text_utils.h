@@ -16,11 +16,11 @@
 namespace vk {
 
 // Counts: "1 Datensatz", "1.234 Datensätze". skipZero: 0 gives "". wordOnly: only the word.
-std::string CountText(std::int64_t number, std::string_view singular, std::string_view plural,
-                      bool skipZero = false, bool useSeparators = true, bool wordOnly = false);
+std::string CountText(std::int64_t number, std::string_view singular, std::string_view plural, bool skipZero = false,
+                      bool useSeparators = true, bool wordOnly = false);
 // The same with "singular|plural" in one text.
-std::string CountTextPair(std::int64_t number, std::string_view singularAndPlural,
-                          bool skipZero = false, bool useSeparators = true, bool wordOnly = false);
+std::string CountTextPair(std::int64_t number, std::string_view singularAndPlural, bool skipZero = false,
+                          bool useSeparators = true, bool wordOnly = false);
 // "1 Stunde, 2 Minuten, 5 Sekunden" (rounded to whole seconds; negative durations count as 0).
 std::string DurationText(std::int64_t milliseconds);
 // "eins" .. "zwölf" for 1..12, otherwise the decimal number.

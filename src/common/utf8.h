@@ -23,11 +23,17 @@ inline std::size_t Decode(std::string_view s, std::size_t pos, char32_t& cp) {
     char32_t value;
     char32_t minimum;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2; value = b0 & 0x1Fu; minimum = 0x80;
+        len = 2;
+        value = b0 & 0x1Fu;
+        minimum = 0x80;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3; value = b0 & 0x0Fu; minimum = 0x800;
+        len = 3;
+        value = b0 & 0x0Fu;
+        minimum = 0x800;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4; value = b0 & 0x07u; minimum = 0x10000;
+        len = 4;
+        value = b0 & 0x07u;
+        minimum = 0x10000;
     } else {
         cp = kInvalid;
         return 1;

@@ -11,8 +11,8 @@
 
 #include "common/exception.h"
 #include "common/format.h"
-#include "common/registry.h"
 #include "common/regional.h"
+#include "common/registry.h"
 
 namespace vk {
 namespace {
@@ -100,7 +100,11 @@ std::optional<VersionRecord> FindInNotes(std::string_view notes, std::uint64_t a
 
 std::optional<VersionRecord> ReadRecord(const ReadAt& read) {
     unsigned char ident[16];
-    if (!read(0, sizeof ident, ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0) return std::nullopt;
+    if (!read(0, sizeof ident, ident) || std::memcmp(ident,
+                                                     "\x7f"
+                                                     "ELF",
+                                                     4) != 0)
+        return std::nullopt;
     const bool is64 = ident[4] == 2;
     if (ident[4] != 1 && !is64) return std::nullopt;
     if (ident[5] != 1 && ident[5] != 2) return std::nullopt;
@@ -135,8 +139,8 @@ std::optional<VersionRecord> ReadRecord(const ReadAt& read) {
 }
 
 [[noreturn]] void LimitError(const std::string& file, int position, std::uint32_t value) {
-    throw Exception(Format("Error while retrieving fileversion from %s. Version[%d]=%d out of limit!", file, position,
-                           value));
+    throw Exception(
+        Format("Error while retrieving fileversion from %s. Version[%d]=%d out of limit!", file, position, value));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace vk {
 enum WindowState : int { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
 struct WindowGeometry {
-    std::string name;             // the window's (object) name
+    std::string name;  // the window's (object) name
     bool designedPosition = true;  // position mode "as designed"; the only mode these routines accept
     int state = wsNormal;
     int left = 0, top = 0, width = 0, height = 0;
@@ -23,7 +23,7 @@ struct ScreenRect {
 
 struct ScreenGeometry {
     int width = 0, height = 0;  // the whole (primary) screen
-    ScreenRect workArea;        // the screen without task bars and panels
+    ScreenRect workArea;  // the screen without task bars and panels
 };
 
 inline constexpr const char* kWindowPositionSection = "GUISettings";

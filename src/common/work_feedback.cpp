@@ -10,7 +10,8 @@ thread_local TWorkFeedback current;
 
 EUserCancel::EUserCancel() : Exception(kUserCancelText) {}
 
-ScopedWorkFeedback::ScopedWorkFeedback(TWorkFeedback feedback) : previous_(std::exchange(current, std::move(feedback))) {}
+ScopedWorkFeedback::ScopedWorkFeedback(TWorkFeedback feedback)
+    : previous_(std::exchange(current, std::move(feedback))) {}
 
 ScopedWorkFeedback::~ScopedWorkFeedback() { current = std::move(previous_); }
 

@@ -79,22 +79,38 @@ void NormalizeElementText(std::string& s) {
 // Error texts of expat in German; the rest keep expat's own wording.
 std::string ErrorMessage(XML_Error code) {
     switch (code) {
-        case XML_ERROR_NO_MEMORY: return "XML Syntaxfehler: Nicht genügend Speicher";
-        case XML_ERROR_SYNTAX: return "XML Syntaxfehler";
-        case XML_ERROR_NO_ELEMENTS: return "XML Syntaxfehler: Kein Element gefunden";
-        case XML_ERROR_INVALID_TOKEN: return "XML Syntaxfehler: Ungültiges Zeichen";
-        case XML_ERROR_UNCLOSED_TOKEN: return "XML Syntaxfehler: Nicht abgeschlossenes Element";
-        case XML_ERROR_PARTIAL_CHAR: return "XML Syntaxfehler: Unvollständiges Zeichen";
-        case XML_ERROR_TAG_MISMATCH: return "XML Syntaxfehler: Elementende passt nicht zum Elementanfang";
-        case XML_ERROR_DUPLICATE_ATTRIBUTE: return "XML Syntaxfehler: Doppeltes Attribut";
-        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return "XML Syntaxfehler: Text nach dem Dokumentelement";
-        case XML_ERROR_UNDEFINED_ENTITY: return "XML Syntaxfehler: Unbekannte Entität";
-        case XML_ERROR_UNKNOWN_ENCODING: return "XML Syntaxfehler: Unbekannte Zeichenkodierung";
-        case XML_ERROR_INCORRECT_ENCODING: return "XML Syntaxfehler: Falsche Zeichenkodierung";
-        case XML_ERROR_BAD_CHAR_REF: return "XML Syntaxfehler: Ungültiger Zeichenverweis";
-        case XML_ERROR_MISPLACED_XML_PI: return "XML Syntaxfehler: XML-Deklaration an falscher Stelle";
-        case XML_ERROR_UNCLOSED_CDATA_SECTION: return "XML Syntaxfehler: Nicht abgeschlossener CDATA-Abschnitt";
-        default: return std::string("XML Syntaxfehler: ") + XML_ErrorString(code);
+    case XML_ERROR_NO_MEMORY:
+        return "XML Syntaxfehler: Nicht genügend Speicher";
+    case XML_ERROR_SYNTAX:
+        return "XML Syntaxfehler";
+    case XML_ERROR_NO_ELEMENTS:
+        return "XML Syntaxfehler: Kein Element gefunden";
+    case XML_ERROR_INVALID_TOKEN:
+        return "XML Syntaxfehler: Ungültiges Zeichen";
+    case XML_ERROR_UNCLOSED_TOKEN:
+        return "XML Syntaxfehler: Nicht abgeschlossenes Element";
+    case XML_ERROR_PARTIAL_CHAR:
+        return "XML Syntaxfehler: Unvollständiges Zeichen";
+    case XML_ERROR_TAG_MISMATCH:
+        return "XML Syntaxfehler: Elementende passt nicht zum Elementanfang";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        return "XML Syntaxfehler: Doppeltes Attribut";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        return "XML Syntaxfehler: Text nach dem Dokumentelement";
+    case XML_ERROR_UNDEFINED_ENTITY:
+        return "XML Syntaxfehler: Unbekannte Entität";
+    case XML_ERROR_UNKNOWN_ENCODING:
+        return "XML Syntaxfehler: Unbekannte Zeichenkodierung";
+    case XML_ERROR_INCORRECT_ENCODING:
+        return "XML Syntaxfehler: Falsche Zeichenkodierung";
+    case XML_ERROR_BAD_CHAR_REF:
+        return "XML Syntaxfehler: Ungültiger Zeichenverweis";
+    case XML_ERROR_MISPLACED_XML_PI:
+        return "XML Syntaxfehler: XML-Deklaration an falscher Stelle";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+        return "XML Syntaxfehler: Nicht abgeschlossener CDATA-Abschnitt";
+    default:
+        return std::string("XML Syntaxfehler: ") + XML_ErrorString(code);
     }
 }
 
@@ -148,8 +164,8 @@ struct TXMLDocument::Parser {
     TXMLDocument& doc;
     XML_Parser xml;
     std::string pending;  // character data since the last element event
-    int depth = 0;        // elements open
-    int skipped = 0;      // elements open that are not kept (deeper than KeepDepth)
+    int depth = 0;  // elements open
+    int skipped = 0;  // elements open that are not kept (deeper than KeepDepth)
     bool stoppedByTree = false;
 
     // Uses the document's expat parser, created on the first load and reset on every later one
@@ -191,8 +207,8 @@ struct TXMLDocument::Parser {
     void Record(const std::string& message) { doc.RecordError(message); }
 
     void RecordAtPosition(const std::string& message) {
-        doc.RecordError(message + " (Zeile " + std::to_string(XML_GetCurrentLineNumber(xml)) +
-                        " Spalte " + std::to_string(XML_GetCurrentColumnNumber(xml) + 1) + ")");
+        doc.RecordError(message + " (Zeile " + std::to_string(XML_GetCurrentLineNumber(xml)) + " Spalte " +
+                        std::to_string(XML_GetCurrentColumnNumber(xml) + 1) + ")");
     }
 
     void StopByTree(const std::string& message) {
@@ -236,9 +252,8 @@ struct TXMLDocument::Parser {
         Self(data).pending.append(s, static_cast<std::size_t>(len));
     }
 
-    static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int,
-                                     const XML_Char*, const XML_Char*, const XML_Char*,
-                                     const XML_Char*) {
+    static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                     const XML_Char*, const XML_Char*, const XML_Char*) {
         Self(data).StopByTree(kEntityText);
     }
 
@@ -255,8 +270,7 @@ struct TXMLDocument::Parser {
 
     // Feeds one piece; false once parsing has ended with an error.
     bool Feed(const char* bytes, std::size_t size, bool final) {
-        if (XML_Parse(xml, bytes, static_cast<int>(size), final ? XML_TRUE : XML_FALSE) ==
-            XML_STATUS_OK) {
+        if (XML_Parse(xml, bytes, static_cast<int>(size), final ? XML_TRUE : XML_FALSE) == XML_STATUS_OK) {
             if (final) Finish();
             return true;
         }
@@ -338,8 +352,7 @@ void TXMLDocument::LoadFromText(std::string_view text) {
 }
 
 void TXMLDocument::LoadFromFile(const std::string& fileName) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                         &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
     if (!file) throw EXMLDocumentError("Die Datei \"" + fileName + "\" kann nicht geöffnet werden.");
     BeginLoad();
     Parser parser(*this);

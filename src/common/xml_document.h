@@ -61,7 +61,7 @@ public:
 class TXMLDocument : public TXMLElement {
 public:
     TXMLElement* CurrentElement = nullptr;  // the element receiving events while parsing
-    std::string ErrorText;                  // the last recorded error; empty after a clean parse
+    std::string ErrorText;  // the last recorded error; empty after a clean parse
     bool TrimText = true;
     bool NormalizeText = false;
     // When > 0, elements nested deeper than this are parsed and checked but not kept in the tree

@@ -49,5 +49,4 @@ int XMLCALL XmlUnknownEncodingHandler(void*, const XML_Char* name, XML_Encoding*
     return XML_STATUS_OK;
 }
 
-
 }  // namespace vk

@@ -27,10 +27,10 @@ char32_t BaseLetter(char32_t c) {
 }
 
 struct Weight {
-    int group;        // 0 blanks and punctuation, 1 digits, 2 letters, 3 everything else
+    int group;  // 0 blanks and punctuation, 1 digits, 2 letters, 3 everything else
     char32_t primary;
     char32_t accent;  // the letter itself: umlauts after their base letter
-    int upper;        // lower case before upper case
+    int upper;  // lower case before upper case
 };
 
 Weight WeightOf(char32_t c) {
@@ -92,9 +92,12 @@ namespace {
 // level of the two keys (the level's end sorts before every character).
 std::uint32_t LevelValue(const Weight& w, int level) {
     switch (level) {
-        case 0: return (static_cast<std::uint32_t>(w.group + 1) << 24) | (w.primary & 0xFFFFFF);
-        case 1: return w.accent & 0xFFFFFF;
-        default: return static_cast<std::uint32_t>(w.upper);
+    case 0:
+        return (static_cast<std::uint32_t>(w.group + 1) << 24) | (w.primary & 0xFFFFFF);
+    case 1:
+        return w.accent & 0xFFFFFF;
+    default:
+        return static_cast<std::uint32_t>(w.upper);
     }
 }
 

@@ -18,10 +18,10 @@ std::string CollationKey(std::string_view text);
 // decide without touching the keys: where both keys begin with blanks and digits (numbers padded
 // with zeros, dates), byte order is the order of CompareTextLocale.
 struct TSortPrefix {
-    std::uint64_t High = 0;    // the first eight of the bytes, the first highest; zero beyond the key's end
-    std::uint64_t Low = 0;     // the next eight
-    std::uint16_t Plain = 0;   // how many of the sixteen bytes lie within the key's leading blanks and digits
-    std::uint16_t Run = 0;     // how many leading bytes of the whole key are blanks or digits
+    std::uint64_t High = 0;  // the first eight of the bytes, the first highest; zero beyond the key's end
+    std::uint64_t Low = 0;  // the next eight
+    std::uint16_t Plain = 0;  // how many of the sixteen bytes lie within the key's leading blanks and digits
+    std::uint16_t Run = 0;  // how many leading bytes of the whole key are blanks or digits
 };
 
 // Which sixteen bytes of the keys a prefix holds. Bytes that are the same in every key of a sort
@@ -37,10 +37,10 @@ public:
 
 private:
     static constexpr std::size_t kLookahead = 64;  // the bytes looked at for sameness
-    std::uint64_t first_[kLookahead / 8] = {};     // the first key's bytes, zero beyond its end
-    std::uint64_t differs_[kLookahead / 8] = {};   // a byte is non-zero where some key differs from the first
+    std::uint64_t first_[kLookahead / 8] = {};  // the first key's bytes, zero beyond its end
+    std::uint64_t differs_[kLookahead / 8] = {};  // a byte is non-zero where some key differs from the first
     bool seen_ = false;
-    std::uint8_t positions_[16] = {};              // ascending
+    std::uint8_t positions_[16] = {};  // ascending
 };
 
 // The prefix of a key's first sixteen bytes.

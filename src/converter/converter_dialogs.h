@@ -15,11 +15,11 @@ namespace vk {
 // What the export settings dialog edits. The export field list is edited in place in
 // ExportFields; the converter restores its own copy when the dialog is cancelled.
 struct TExportSettingsRequest {
-    TDataFieldManager* DataFields = nullptr;    // the catalogue to choose from
+    TDataFieldManager* DataFields = nullptr;  // the catalogue to choose from
     TDataFieldManager* ExportFields = nullptr;  // its Defs: the export field list
-    std::int32_t FormatID = 0;                  // in/out
-    std::string FormatOptions;                  // in/out
-    bool WriteDescription = false;              // in/out
+    std::int32_t FormatID = 0;  // in/out
+    std::string FormatOptions;  // in/out
+    bool WriteDescription = false;  // in/out
     std::string DescriptionFileName;
 };
 

@@ -11,11 +11,9 @@ inline constexpr const char* kIndexOutOfRange = "Index (%d) außerhalb des zulä
 inline constexpr const char* kReadFailed = "Fehler beim Lesen der Datei \"%s\".\n(%s)";
 inline constexpr const char* kFileMissing = "Die Datei \"%s\" existiert nicht.";
 inline constexpr const char* kNoFile = "(keine Datei)";
-inline constexpr const char* kArchiveEmpty =
-    "Das Archiv enthält in der ersten Ebene keine gültigen Quelldateien.";
+inline constexpr const char* kArchiveEmpty = "Das Archiv enthält in der ersten Ebene keine gültigen Quelldateien.";
 inline constexpr const char* kArchiveOpenFailed = "Das Archiv \"%s\" konnte nicht geöffnet werden.";
-inline constexpr const char* kArchiveEntryFailed =
-    "Die Datei \"%s\" im Archiv \"%s\" konnte nicht entpackt werden.";
+inline constexpr const char* kArchiveEntryFailed = "Die Datei \"%s\" im Archiv \"%s\" konnte nicht entpackt werden.";
 inline constexpr const char* kArchiveTooLarge =
     "Das Archiv \"%s\" ist zu groß zum Entpacken.|Es würde mehr als das %d-fache seiner eigenen "
     "Größe und mehr als 1 GB belegen.";
@@ -51,10 +49,8 @@ inline constexpr const char* kNoDestinationChosen = "<kein Ziel ausgewählt>";
 inline constexpr const char* kDestinationExists = "Die Datei \"%s\" existiert bereits.";
 inline constexpr const char* kNoDestination = "Es ist keine Zieldatei angegeben.";
 inline constexpr const char* kDestinationInvalid = "Das Ziel \"%s\" ist ungültig.";
-inline constexpr const char* kDestinationNotCreated =
-    "Die Zieldatei \"%s\" konnte nicht angelegt werden.";
-inline constexpr const char* kDescriptionNotCreated =
-    "Die Beschreibungsdatei \"%s\"|konnte nicht angelegt werden.";
+inline constexpr const char* kDestinationNotCreated = "Die Zieldatei \"%s\" konnte nicht angelegt werden.";
+inline constexpr const char* kDescriptionNotCreated = "Die Beschreibungsdatei \"%s\"|konnte nicht angelegt werden.";
 inline constexpr const char* kAccessProbe = "access file.";
 inline constexpr const char* kDestinationIsSource =
     "Die Zieldatei \"%s\" ist eine der Quelldateien.|Bitte wählen Sie eine andere Zieldatei.";
@@ -64,8 +60,7 @@ inline constexpr const char* kRecordLimit =
     "Mit diesem Export-Filter können lediglich Dateien bis %d Datensätze exportiert werden.|"
     "Bitte verwenden Sie einen anderen Filter.";
 inline constexpr const char* kExportFailed = "Beim Exportieren der Daten ist ein Fehler aufgetreten.";
-inline constexpr const char* kNoDataFiltered =
-    "Aufgrund der Filtereinstellungen enthält das Ergebnis keine Daten.";
+inline constexpr const char* kNoDataFiltered = "Aufgrund der Filtereinstellungen enthält das Ergebnis keine Daten.";
 inline constexpr const char* kNoData = "Es stehen keine Daten zum Export zur Verfügung.";
 
 }  // namespace vk::fc_texts

@@ -28,7 +28,6 @@ bool Exists(const std::string& path) {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-
 }  // namespace
 
 TfcCustomConverter::TfcCustomConverter() = default;

@@ -42,7 +42,7 @@ public:
     // Called before every opening of the export settings dialog. Base: nothing to clear.
     virtual void ClearExportOptions();
     virtual std::string GetSourceDescription() const;  // base: empty
-    virtual std::string GetSourceFilter() const;       // base: "Alle Dateien (*.*)|*.*"
+    virtual std::string GetSourceFilter() const;  // base: "Alle Dateien (*.*)|*.*"
     // Base: resets the statistics, clears the results and ErrorText, and notes a missing file in
     // ErrorText. A derived converter then opens its configuration file, calls LoadConfiguration
     // and closes it; errors of the container propagate.

@@ -208,17 +208,17 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         reader->ReadScope = TfcReadScope::Filters;
         reader->StartCollecting();
     }
-    const std::string error = ReadInHalves(
-        recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
-        [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
-            std::atomic<bool>& stop) {
-            if (!second) return CollectRange(loader, first, last, values, halfProgress, stop);
-            // The reader counts into itself; these lists only satisfy the interface.
-            std::vector<TfcFilterValues> unused(values.size());
-            std::vector<TfcFilterValues*> pointers;
-            for (TfcFilterValues& list : unused) pointers.push_back(&list);
-            return CollectRange(loader, first, last, pointers, nullptr, stop);
-        });
+    const std::string error = ReadInHalves(recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
+                                           [&](TfcSourceLoader& loader, int first, int last, bool second,
+                                               TProgressInfo* halfProgress, std::atomic<bool>& stop) {
+                                               if (!second)
+                                                   return CollectRange(loader, first, last, values, halfProgress, stop);
+                                               // The reader counts into itself; these lists only satisfy the interface.
+                                               std::vector<TfcFilterValues> unused(values.size());
+                                               std::vector<TfcFilterValues*> pointers;
+                                               for (TfcFilterValues& list : unused) pointers.push_back(&list);
+                                               return CollectRange(loader, first, last, pointers, nullptr, stop);
+                                           });
     if (!error.empty()) {
         ErrorText = error;
         return;
@@ -309,8 +309,8 @@ void TfcCustomManager::Run() {
         return;
     }
     // Without statistics before, counting scans the files: that shows progress too.
-    Progress = std::make_unique<TProgressInfo>(std::string(), fc_texts::kStatisticsCounting, 1000,
-                                               fc_texts::kRunTitle, ProgressClock);
+    Progress = std::make_unique<TProgressInfo>(std::string(), fc_texts::kStatisticsCounting, 1000, fc_texts::kRunTitle,
+                                               ProgressClock);
     int count = 0;
     {
         const ScopedWorkFeedback feedback(BytesOnProgress(*Progress, SourceBytes(Loader->Files)));
@@ -365,8 +365,8 @@ void TfcCustomManager::FilterRecords(int recordCount) {
     if (reader) reader->ReadScope = TfcReadScope::FiltersAndSort;
     TfcResultList secondResults;
     ErrorText = ReadInHalves(recordCount, reader.get(), *Progress, fc_texts::kRunFiltering,
-                             [&](TfcSourceLoader& loader, int first, int last, bool second,
-                                 TProgressInfo* halfProgress, std::atomic<bool>& stop) {
+                             [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+                                 std::atomic<bool>& stop) {
                                  TfcResultList& results = second ? secondResults : Results;
                                  if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
                                  return FilterRange(loader, first, last, results, halfProgress, stop);

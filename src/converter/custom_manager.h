@@ -40,9 +40,9 @@ public:
     void AfterConstruction();
 
     // ---- Virtual operations, in slot order
-    virtual void CreateFilters();            // base: empties Filters
-    virtual void CreateSortFields();         // base: empties SortFields
-    virtual void CreateLoader();             // base: no loader
+    virtual void CreateFilters();  // base: empties Filters
+    virtual void CreateSortFields();  // base: empties SortFields
+    virtual void CreateLoader();  // base: no loader
     virtual void CreateDataFieldManagers();  // base: none
     // Sorts Results by SortKey (locale-aware, case-sensitive), advancing the progress with every
     // comparison; raises "Abbruch durch den Benutzer." when the user cancels.
@@ -53,7 +53,7 @@ public:
     // Applies the settings read from a configuration file to the collected filter values and the
     // sort order; an error empties the saved filters' values.
     virtual void ApplySavedSettings();
-    virtual void StoreSettings();       // SavedFilters/SavedSortFields := copies of the current ones
+    virtual void StoreSettings();  // SavedFilters/SavedSortFields := copies of the current ones
     virtual void ClearSavedSettings();
     // Counts the records and collects every filter's values (nothing when StatisticsDone).
     virtual void CalcStatistics();

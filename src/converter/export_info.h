@@ -13,7 +13,13 @@ class TVarPool;
 
 // Export format ids of the export filter registry.
 enum : std::int32_t {
-    efDelimited = 1, efFixedWidth = 2, efCsv = 3, efDBase = 4, efExcel5 = 5, efExcel97 = 6, efXml = 9,
+    efDelimited = 1,
+    efFixedWidth = 2,
+    efCsv = 3,
+    efDBase = 4,
+    efExcel5 = 5,
+    efExcel97 = 6,
+    efXml = 9,
     efXlsx = 10,
 };
 

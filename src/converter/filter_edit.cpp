@@ -24,7 +24,8 @@ TFilterEdit::TFilterEdit(TFilterEditRequest& request) : request_(request), sortF
         const TfcCustomFilter& filter = request_.Filters.Items(t);
         TTab& tab = tabs_[static_cast<std::size_t>(t)];
         tab.Ticks.resize(static_cast<std::size_t>(filter.Values.Count()));
-        for (int i = 0; i < filter.Values.Count(); ++i) tab.Ticks[static_cast<std::size_t>(i)] = filter.Values[i].Selected();
+        for (int i = 0; i < filter.Values.Count(); ++i)
+            tab.Ticks[static_cast<std::size_t>(i)] = filter.Values[i].Selected();
         tab.Active = filter.Active && CanActivate(t);
         Recount(tab);
     }

@@ -44,7 +44,7 @@ public:
     const TfcSortFields& SortFields() const { return sortFields_; }
     bool CanMoveUp(int index) const { return index > 0 && index < sortFields_.Count(); }
     bool CanMoveDown(int index) const { return index >= 0 && index < sortFields_.Count() - 1; }
-    void MoveUp(int index);    // swaps with its predecessor
+    void MoveUp(int index);  // swaps with its predecessor
     void MoveDown(int index);  // swaps with its successor
 
     // The OK check: the first tab whose box is ticked without a ticked value (with the message to

@@ -1,7 +1,7 @@
 #include "converter/record_filters.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 
 #include "common/format.h"
 #include "common/regional.h"
@@ -19,8 +19,7 @@ constexpr std::int32_t kValuesVersion = 1;
 constexpr std::int32_t kValueVersion = 1;
 
 template <class T>
-std::string JoinItems(const std::vector<std::unique_ptr<T>>& items,
-                      const std::function<std::string(const T&)>& text) {
+std::string JoinItems(const std::vector<std::unique_ptr<T>>& items, const std::function<std::string(const T&)>& text) {
     std::string out;
     for (const auto& item : items) {
         if (!out.empty()) out += "; ";
@@ -52,9 +51,8 @@ namespace {
 
 // Only a text with capitals or non-ASCII letters changes when folded; most values are numbers.
 bool NeedsFolding(std::string_view value) {
-    return std::any_of(value.begin(), value.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
-    });
+    return std::any_of(value.begin(), value.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // The folded text of `value`, kept in `storage` when it differs from the value.
@@ -72,8 +70,7 @@ bool FoldsTo(const std::string& value, std::string_view folded) {
 
 }  // namespace
 
-TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string& description,
-                                     std::int32_t n) {
+TfcFilterValue* TfcFilterValues::Add(const std::string& value, const std::string& description, std::int32_t n) {
     if (value.empty()) return nullptr;
     std::string storage;
     const std::string_view folded = Folded(value, storage);
@@ -220,9 +217,8 @@ void TfcFilterValues::Sort(const TfcCompareFunc& compare) {
     if (plain && *plain == &CompareNumeric) {
         if (!SortNumeric()) return;  // already in order: the slots still hold
     } else {
-        std::sort(items_.begin(), items_.end(), [&](const auto& a, const auto& b) {
-            return compare(a->Value, b->Value) < 0;
-        });
+        std::sort(items_.begin(), items_.end(),
+                  [&](const auto& a, const auto& b) { return compare(a->Value, b->Value) < 0; });
     }
     Reindex();
 }
@@ -327,10 +323,9 @@ void TfcCustomFilters::SortAllValues() {
     for (auto& filter : items_) filter->SortValues();
 }
 
-TfcCustomFilter& TfcCustomFilters::AddFilter(const std::string& key, const std::string& caption,
-                                             TfcCompareFunc compare, const std::string& displayFormat,
-                                             bool showDescription, const std::string& description,
-                                             const std::string& pluralCaption) {
+TfcCustomFilter& TfcCustomFilters::AddFilter(const std::string& key, const std::string& caption, TfcCompareFunc compare,
+                                             const std::string& displayFormat, bool showDescription,
+                                             const std::string& description, const std::string& pluralCaption) {
     auto filter = std::make_unique<TfcCustomFilter>();
     filter->Key = key;
     filter->Caption = caption;

@@ -16,7 +16,6 @@ namespace vk {
 class TVarPool;
 class TfcFilterValues;
 
-
 // Ordering of two filter values: < 0, 0, > 0.
 using TfcCompareFunc = std::function<int(const std::string&, const std::string&)>;
 
@@ -41,8 +40,8 @@ private:
     friend class TfcFilterValues;
     TfcFilterValues* owner_;
     bool selected_ = true;
-    std::uint64_t hash_ = 0;              // of the value ignoring letter case
-    mutable int selectedPosition_ = -1;   // among the selected values, -1 when not selected
+    std::uint64_t hash_ = 0;  // of the value ignoring letter case
+    mutable int selectedPosition_ = -1;  // among the selected values, -1 when not selected
 };
 
 class TfcFilterValues {
@@ -54,12 +53,12 @@ public:
     // An empty value adds nothing (nullptr). Otherwise the value, looked up ignoring letter case,
     // or a new selected one with Count 0, gets its Count raised by n.
     TfcFilterValue* Add(const std::string& value, const std::string& description, std::int32_t n);
-    int IndexOf(const std::string& value) const;          // ignoring letter case, -1 if none
-    void Reserve(int count);                              // room for `count` values
+    int IndexOf(const std::string& value) const;  // ignoring letter case, -1 if none
+    void Reserve(int count);  // room for `count` values
     // Position among the selected values of the one equal to `value` (case-sensitive), -1 if none.
     int IndexOfSelected(const std::string& value) const;
     int SelectedCount() const;
-    const std::vector<int>& SelectedIndexes() const;      // positions of the selected values
+    const std::vector<int>& SelectedIndexes() const;  // positions of the selected values
     void Select(int position, bool state);
     void SelectValue(const std::string& value, bool state);  // unknown values: nothing
     void DeselectAll();
@@ -143,9 +142,8 @@ public:
     virtual void SortAllValues();
 
     // Appends an inactive filter; a missing comparison means CompareFilterText.
-    TfcCustomFilter& AddFilter(const std::string& key, const std::string& caption,
-                               TfcCompareFunc compare, const std::string& displayFormat,
-                               bool showDescription, const std::string& description,
+    TfcCustomFilter& AddFilter(const std::string& key, const std::string& caption, TfcCompareFunc compare,
+                               const std::string& displayFormat, bool showDescription, const std::string& description,
                                const std::string& pluralCaption);
     int Count() const { return static_cast<int>(items_.size()); }
     TfcCustomFilter& Items(int i) { return *items_.at(static_cast<std::size_t>(i)); }
@@ -157,7 +155,7 @@ public:
     bool AnyActive() const;
     void Clear() { items_.clear(); }
     void Assign(const TfcCustomFilters& other);  // deep copy
-    std::string GetSummary() const;     // the filters' summaries joined by "; "
+    std::string GetSummary() const;  // the filters' summaries joined by "; "
     std::string GetStatistics() const;  // per filter the count of values with its noun, "; "-joined
 
     // Filter list block of the configuration file.

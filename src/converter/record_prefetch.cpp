@@ -23,8 +23,8 @@ public:
         // Only this thread submits, and it collects the results right away.
         io_uring_params params{};
         params.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN;
-        ready_ = io_uring_queue_init_params(entries, &ring_, &params) == 0 ||
-                 io_uring_queue_init(entries, &ring_, 0) == 0;
+        ready_ =
+            io_uring_queue_init_params(entries, &ring_, &params) == 0 || io_uring_queue_init(entries, &ring_, 0) == 0;
 #else
         (void)allowIoUring;
         (void)entries;
@@ -53,7 +53,8 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             if (!pending[i]) continue;
             const TfcReadStream* stream = streams[static_cast<std::size_t>(requests[i].File)].get();
-            const std::size_t n = stream ? stream->ReadAt(requests[i].Offset, buffers[i].data(), requests[i].Length) : 0;
+            const std::size_t n =
+                stream ? stream->ReadAt(requests[i].Offset, buffers[i].data(), requests[i].Length) : 0;
             complete[i] = n == requests[i].Length;
         }
     }

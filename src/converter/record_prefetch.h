@@ -41,7 +41,7 @@ public:
 class TRecordPrefetch {
 public:
     struct Request {
-        int File;              // index into the paths given to Start
+        int File;  // index into the paths given to Start
         std::int64_t Offset;
         std::uint32_t Length;
     };
@@ -107,7 +107,7 @@ private:
     std::size_t produced_ = 0;  // requests read so far
     std::size_t consumed_ = 0;  // requests taken so far
     bool stopping_ = false;
-    bool finished_ = false;     // the thread read its last request (or gave up)
+    bool finished_ = false;  // the thread read its last request (or gave up)
     bool producerWaiting_ = false;
     bool consumerWaiting_ = false;
     std::atomic<bool> usedIoUring_ = false;

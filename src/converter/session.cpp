@@ -7,8 +7,8 @@
 #include "common/format.h"
 #include "common/message_box.h"
 #include "common/progress_info.h"
-#include "common/registry.h"
 #include "common/regional.h"
+#include "common/registry.h"
 #include "common/text_utils.h"
 #include "common/work_feedback.h"
 #include "converter/converter_texts.h"
@@ -43,8 +43,10 @@ std::vector<std::string> SplitSourceText(const std::string& text) {
     };
     for (char c : text) {
         if (c == '"') quoted = !quoted;
-        if (c == ';' && !quoted) flush();
-        else part += c;
+        if (c == ';' && !quoted)
+            flush();
+        else
+            part += c;
     }
     flush();
     return parts;
@@ -54,13 +56,15 @@ std::vector<std::string> SplitSourceText(const std::string& text) {
 std::string ReplaceExtension(const std::string& path, const std::string& extension) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
-    const std::size_t stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? dot : path.size();
+    const std::size_t stem =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? dot : path.size();
     return path.substr(0, stem) + "." + extension;
 }
 
 std::string ReplaceQuestion(int inList, int chosen, const std::string& chosenFile) {
     if (chosen == 1)
-        return inList == 1 ? Format(kReplaceOneByOne, chosenFile) : Format(kReplaceManyByOne, FormatNumber(inList), chosenFile);
+        return inList == 1 ? Format(kReplaceOneByOne, chosenFile)
+                           : Format(kReplaceManyByOne, FormatNumber(inList), chosenFile);
     return inList == 1 ? Format(kReplaceOneByMany, FormatNumber(chosen))
                        : Format(kReplaceManyByMany, FormatNumber(inList), FormatNumber(chosen));
 }
@@ -290,8 +294,10 @@ void TfcSession::TakeOverFields(const std::string& sourceText, const std::string
     if (loader.Files.Count() == 0 && !IsSeveralFilesText(sourceText)) {
         for (const std::string& part : SplitSourceText(sourceText)) {
             std::string message;
-            if (loader.CheckFileName(part, message)) AddCheckedSource(AbsolutePath(part), true);
-            else if (!message.empty()) ShowMessageBox(message, DialogType::Error);
+            if (loader.CheckFileName(part, message))
+                AddCheckedSource(AbsolutePath(part), true);
+            else if (!message.empty())
+                ShowMessageBox(message, DialogType::Error);
         }
     }
     const std::string destination = destinationText.empty() ? destinationText : AbsolutePath(destinationText);
@@ -384,8 +390,9 @@ TMainDisplay TfcSession::Display() {
 
 std::unique_ptr<TfcSourceListEdit> TfcSession::BeginSourceEdit() {
     TfcSourceLoader& loader = *converter_->Manager->Loader;
-    return std::make_unique<TfcSourceListEdit>(
-        loader.Files, [&loader](const std::string& path, std::string& message) { return loader.CheckFileName(path, message); });
+    return std::make_unique<TfcSourceListEdit>(loader.Files, [&loader](const std::string& path, std::string& message) {
+        return loader.CheckFileName(path, message);
+    });
 }
 
 void TfcSession::EndSourceEdit(TfcSourceListEdit& edit, bool accepted) {

@@ -22,13 +22,13 @@ namespace vk {
 
 // What a product tells the shared session.
 struct TProductInfo {
-    std::string CompanyName;     // registry path: "\Software\<company>\<product>\Settings"
-    std::string ProductName;     // application title, window caption, "System"/"ProductName"
+    std::string CompanyName;  // registry path: "\Software\<company>\<product>\Settings"
+    std::string ProductName;  // application title, window caption, "System"/"ProductName"
     std::string ProductVersion;  // "System"/"ProductVersion"
-    std::string VersionLabel;    // shown in the window header
-    std::string ProductCode;     // given to the news check's redirect table
+    std::string VersionLabel;  // shown in the window header
+    std::string ProductCode;  // given to the news check's redirect table
     int MainHelpContext = 0;
-    std::string HelpNotice;      // the notice shown before help (remembered as dialog 1020)
+    std::string HelpNotice;  // the notice shown before help (remembered as dialog 1020)
 };
 
 namespace session_texts {
@@ -71,14 +71,14 @@ std::string SettingsRootPath(const TProductInfo& product, const std::string& pre
 // What choosing source files did.
 struct TSourceChoice {
     bool Cancelled = false;  // "Abbrechen" in the replace-or-extend question: nothing changed
-    bool Refused = false;    // a file was refused for another reason than being in the list already
+    bool Refused = false;  // a file was refused for another reason than being in the list already
 };
 
 // The four display lines and the two edit fields of the main window.
 struct TMainDisplay {
-    std::string Source;       // source edit
+    std::string Source;  // source edit
     std::string Destination;  // destination edit
-    std::string Format;       // "Textdatei (Trennzeichen) (*.txt)"
+    std::string Format;  // "Textdatei (Trennzeichen) (*.txt)"
     std::string Filter;
     std::string Statistics;
 };
@@ -140,8 +140,8 @@ public:
     int ExitStatus() const { return unattendedFailed_ ? 1 : 0; }
 
     // ---- Program options ("Options" section)
-    bool OverrideOption();   // "Override", default true
-    bool OpenFileOption();   // "OpenFile", default false
+    bool OverrideOption();  // "Override", default true
+    bool OpenFileOption();  // "OpenFile", default false
     void WriteOptions(bool openFile, bool override);
     // Clears every remembered answer, forces 1100 and 1020 again, and shows the notice.
     void ResetRememberedAnswers();

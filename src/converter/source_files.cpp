@@ -1,9 +1,9 @@
 #include "converter/source_files.h"
 
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
 
 #include <algorithm>
 #include <cerrno>
@@ -99,7 +99,8 @@ std::size_t TfcReadStream::ReadAt(std::int64_t offset, char* buffer, std::size_t
     if (offset < 0) return 0;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);

@@ -82,16 +82,16 @@ public:
     // Closes an open stream first; the positions of the old file no longer apply.
     void SetFileName(const std::string& fileName);
 
-    std::string Name() const;       // file name without folder
-    std::string Folder() const;     // folder without trailing separator
+    std::string Name() const;  // file name without folder
+    std::string Folder() const;  // folder without trailing separator
     std::string Extension() const;  // with the dot (".txt"), empty without one
 
     std::string FileName;
     bool Valid = false;
-    std::string ArchiveName;   // archive the file was extracted from; empty for single files
-    std::string ExtractFolder; // the extraction folder of that archive; empty for single files
+    std::string ArchiveName;  // archive the file was extracted from; empty for single files
+    std::string ExtractFolder;  // the extraction folder of that archive; empty for single files
     int FirstRecord = -1;
-    int LastRecord = -1;       // FirstRecord - 1 for a file without records
+    int LastRecord = -1;  // FirstRecord - 1 for a file without records
     std::unique_ptr<TfcReadStream> Stream;
     TfcRecPositionen Positions;
 };
@@ -117,7 +117,7 @@ public:
     // archive without OnGetArchiveMasks. Raises ESourceFileError/EArchiveError when extraction fails;
     // the extraction folder is removed then.
     int Add(const std::string& path, bool valid);
-    int IndexOf(const std::string& path) const;         // ignoring letter case
+    int IndexOf(const std::string& path) const;  // ignoring letter case
     int IndexOfArchive(const std::string& path) const;  // ignoring letter case
     int IndexOfRecord(int n) const;
     // Removes entry i; an extracted file is closed and deleted.

@@ -16,7 +16,9 @@ using namespace source_list_texts;
 
 namespace {
 
-std::string WithSlash(const std::string& folder) { return folder.empty() || folder.back() == '/' ? folder : folder + "/"; }
+std::string WithSlash(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
 
 bool AskYesNo(const char* format, const std::string& argument) {
     return ShowMessageBoxFmt(format, {argument}, DialogType::Confirmation, mbYes | mbNo) == mrYes;

@@ -17,7 +17,8 @@ namespace vk {
 
 namespace source_list_texts {
 inline constexpr const char* kAlreadyInList = "Die Datei \"%s\" ist bereits in der Liste enthalten.";
-inline constexpr const char* kRemoveArchive = "Möchten Sie das Archiv \"%s\" mit allen Dateien aus der Liste entfernen?";
+inline constexpr const char* kRemoveArchive =
+    "Möchten Sie das Archiv \"%s\" mit allen Dateien aus der Liste entfernen?";
 inline constexpr const char* kRemoveFile = "Möchten Sie die Datei \"%s\" wirklich aus der Liste entfernen?";
 // The key "-" asks this first (the wording is the program's own).
 inline constexpr const char* kRemoveByKey = "Möchten Sie die Datei \"%s\" wirklichen aus der Liste entfernen?";
@@ -28,11 +29,11 @@ inline constexpr const char* kRemoveAll = "Möchten Sie wirklich alle Dateien au
 struct TSourceListRow {
     enum Kind { File, Archive, ArchiveFile };
     Kind RowKind = File;
-    std::string Name;    // column "Dateiname"
+    std::string Name;  // column "Dateiname"
     std::string Folder;  // column "Pfad": folder with trailing "/", empty for a file of an archive
-    std::string Path;    // full path of the file or archive
-    int Index = -1;      // list index of the entry; for an archive its first entry
-    bool Red = false;    // failed the check and has no child rows
+    std::string Path;  // full path of the file or archive
+    int Index = -1;  // list index of the entry; for an archive its first entry
+    bool Red = false;  // failed the check and has no child rows
     std::vector<TSourceListRow> Children;
 };
 
@@ -76,7 +77,7 @@ private:
     TfcSourceFiles& list_;
     CheckEvent check_;
     bool allowDuplicates_;
-    TfcSourceFiles kept_;                   // the opening entries, untouched
+    TfcSourceFiles kept_;  // the opening entries, untouched
     std::vector<std::string> keptFolders_;  // their extraction folders
     bool changed_ = false;
     bool finished_ = false;

@@ -47,8 +47,10 @@ bool IsExecuteSwitch(const std::string& parameter) {
 
 bool IsRegKeyPrefixSwitch(const std::string& parameter) {
     std::string_view rest = parameter;
-    if (rest.starts_with("--")) rest.remove_prefix(2);
-    else if (!rest.empty() && (rest.front() == '/' || rest.front() == '-')) rest.remove_prefix(1);
+    if (rest.starts_with("--"))
+        rest.remove_prefix(2);
+    else if (!rest.empty() && (rest.front() == '/' || rest.front() == '-'))
+        rest.remove_prefix(1);
     return rest.size() >= kRegKeyPrefixSwitch.size() &&
            SameText(rest.substr(0, kRegKeyPrefixSwitch.size()), kRegKeyPrefixSwitch);
 }

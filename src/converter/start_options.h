@@ -8,9 +8,9 @@
 namespace vk {
 
 struct TStartOptions {
-    bool HasConfig = false;    // "/CFG=" given
-    std::string ConfigFile;    // its value: first "/CFG=" removed, double quotes removed
-    bool Execute = false;      // "/EXECUTE"
+    bool HasConfig = false;  // "/CFG=" given
+    std::string ConfigFile;  // its value: first "/CFG=" removed, double quotes removed
+    bool Execute = false;  // "/EXECUTE"
     std::string RegKeyPrefix;  // value of "REGKEYPREFIX=", empty without one
 };
 

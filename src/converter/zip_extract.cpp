@@ -78,8 +78,7 @@ bool IsLinkOrFolder(zip_t* archive, zip_uint64_t index) {
 }
 
 bool MatchesAny(const std::string& fileName, const std::vector<std::string>& masks) {
-    return std::any_of(masks.begin(), masks.end(),
-                       [&](const std::string& m) { return MatchesFileMask(fileName, m); });
+    return std::any_of(masks.begin(), masks.end(), [&](const std::string& m) { return MatchesFileMask(fileName, m); });
 }
 
 struct Entry {
@@ -112,8 +111,7 @@ private:
         if (!z) throw EArchiveError(Format(fc_texts::kArchiveOpenFailed, archive_));
         zip_.reset(z);
         if (limit_ < 0) {
-            limit_ = std::max(kArchiveExpansionFloor,
-                              static_cast<std::int64_t>(size) * kArchiveExpansionFactor);
+            limit_ = std::max(kArchiveExpansionFloor, static_cast<std::int64_t>(size) * kArchiveExpansionFactor);
         }
     }
 
@@ -149,8 +147,7 @@ private:
     }
 
     [[noreturn]] void EntryFailed(const Entry& entry) const {
-        throw EArchiveError(Format(fc_texts::kArchiveEntryFailed,
-                                   zip_get_name(zip_.get(), entry.index, 0), archive_));
+        throw EArchiveError(Format(fc_texts::kArchiveEntryFailed, zip_get_name(zip_.get(), entry.index, 0), archive_));
     }
 
     // Creates the entry's folders below the extraction folder; false when one of them is taken
@@ -231,8 +228,8 @@ bool MatchesFileMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
-int ExtractArchive(const std::string& archive, const std::string& folder,
-                   const std::vector<std::string>& masks, std::int64_t maxBytes) {
+int ExtractArchive(const std::string& archive, const std::string& folder, const std::vector<std::string>& masks,
+                   std::int64_t maxBytes) {
     return Extractor(archive, folder, maxBytes).Run(masks);
 }
 

@@ -28,7 +28,7 @@ bool MatchesFileMask(std::string_view name, std::string_view mask);
 // read, or would expand beyond `maxBytes` (-1: the larger of kArchiveExpansionFactor times the
 // archive's size and kArchiveExpansionFloor); files written before the error stay (the caller
 // removes the folder).
-int ExtractArchive(const std::string& archive, const std::string& folder,
-                   const std::vector<std::string>& masks, std::int64_t maxBytes = -1);
+int ExtractArchive(const std::string& archive, const std::string& folder, const std::vector<std::string>& masks,
+                   std::int64_t maxBytes = -1);
 
 }  // namespace vk

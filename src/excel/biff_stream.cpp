@@ -8,14 +8,12 @@
 
 namespace vk {
 
-TBiffStream::TBiffStream(TCompoundFileWriter& file, std::size_t maxRecordData)
-    : File(file), MaxData(maxRecordData) {
+TBiffStream::TBiffStream(TCompoundFileWriter& file, std::size_t maxRecordData) : File(file), MaxData(maxRecordData) {
     Record.reserve(kHeaderSize + MaxData);
 }
 
 void TBiffStream::Begin(std::uint16_t id) {
-    if (Open)
-        throw EExcelError("BIFF record still open.");
+    if (Open) throw EExcelError("BIFF record still open.");
     Record.clear();
     Record.resize(kHeaderSize);
     Record[0] = static_cast<unsigned char>(id);
@@ -24,8 +22,7 @@ void TBiffStream::Begin(std::uint16_t id) {
 }
 
 unsigned char* TBiffStream::Grow(std::size_t size) {
-    if (!Open || size > Room())
-        throw EExcelError("BIFF record overflow.");
+    if (!Open || size > Room()) throw EExcelError("BIFF record overflow.");
     const std::size_t at = Record.size();
     Record.resize(at + size);
     return Record.data() + at;
@@ -51,13 +48,11 @@ void TBiffStream::F64(double value) {
 }
 
 void TBiffStream::Bytes(const void* data, std::size_t size) {
-    if (size > 0)
-        std::memcpy(Grow(size), data, size);
+    if (size > 0) std::memcpy(Grow(size), data, size);
 }
 
 void TBiffStream::End() {
-    if (!Open)
-        throw EExcelError("No BIFF record open.");
+    if (!Open) throw EExcelError("No BIFF record open.");
     const std::size_t length = Record.size() - kHeaderSize;
     Record[2] = static_cast<unsigned char>(length);
     Record[3] = static_cast<unsigned char>(length >> 8);
@@ -73,8 +68,7 @@ void TBiffStream::Continue() {
 
 void TBiffStream::Patch32(std::uint64_t position, std::uint32_t value) {
     const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 24)};
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     File.Patch(position, bytes, sizeof bytes);
 }
 
@@ -94,8 +88,7 @@ constexpr double kRkIntMax = (1 << 29) - 1;
 
 // The RK forms without the scaling flag: a 30-bit integer, or the top 30 bits of the double.
 bool IntegerForm(double value, std::uint32_t& rk) {
-    if (!(value >= kRkIntMin && value <= kRkIntMax && value == std::floor(value)))
-        return false;
+    if (!(value >= kRkIntMin && value <= kRkIntMax && value == std::floor(value))) return false;
     rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) << 2) | 2;
     return true;
 }
@@ -110,8 +103,7 @@ bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::b
 }  // namespace
 
 bool EncodeRk(double value, std::uint32_t& rk) {
-    if (!std::isfinite(value))
-        return false;
+    if (!std::isfinite(value)) return false;
     for (bool scaled : {false, true}) {
         const double stored = scaled ? value * 100 : value;
         for (auto form : {IntegerForm, ShortDoubleForm}) {

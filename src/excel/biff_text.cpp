@@ -31,8 +31,7 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string& out) {
     while (pos < utf8.size()) {
         char32_t cp;
         const std::size_t length = utf8::Decode(utf8, pos, cp);
-        if (cp == utf8::kInvalid)
-            cp = Ansi()[static_cast<unsigned char>(utf8[pos])];
+        if (cp == utf8::kInvalid) cp = Ansi()[static_cast<unsigned char>(utf8[pos])];
         if (cp >= 0x10000) {
             out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -44,10 +43,8 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string& out) {
 }
 
 void CutUtf16(std::u16string& text, std::size_t units) {
-    if (text.size() <= units)
-        return;
-    if (units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF)
-        --units;  // keep a pair whole
+    if (text.size() <= units) return;
+    if (units > 0 && text[units - 1] >= 0xD800 && text[units - 1] <= 0xDBFF) --units;  // keep a pair whole
     text.resize(units);
 }
 
@@ -57,8 +54,7 @@ bool IsCompressible(std::u16string_view text) {
 
 std::string ToAnsi(std::string_view utf8, std::size_t maxBytes) {
     std::string bytes = ToCodePage(utf8, CodePage::Windows1252);
-    if (bytes.size() > maxBytes)
-        bytes.resize(maxBytes);
+    if (bytes.size() > maxBytes) bytes.resize(maxBytes);
     return bytes;
 }
 

@@ -40,11 +40,10 @@ std::uint32_t DivideUp(std::uint64_t value, std::uint64_t by) {
 }
 
 // One 128-byte directory entry.
-void PutEntry(unsigned char* p, const std::string& name, unsigned char type, std::uint32_t child,
-              std::uint32_t start, std::uint32_t size) {
+void PutEntry(unsigned char* p, const std::string& name, unsigned char type, std::uint32_t child, std::uint32_t start,
+              std::uint32_t size) {
     std::memset(p, 0, 128);
-    for (std::size_t i = 0; i < name.size(); ++i)
-        Put16(p + 2 * i, static_cast<unsigned char>(name[i]));
+    for (std::size_t i = 0; i < name.size(); ++i) Put16(p + 2 * i, static_cast<unsigned char>(name[i]));
     Put16(p + 64, name.empty() ? 0 : static_cast<std::uint16_t>(2 * (name.size() + 1)));
     p[66] = type;
     p[67] = 1;  // black: a tree of one node is a valid red-black tree
@@ -59,10 +58,8 @@ void PutEntry(unsigned char* p, const std::string& name, unsigned char type, std
 
 TCompoundFileWriter::TCompoundFileWriter(std::string fileName, std::string streamName)
     : FileName(std::move(fileName)), StreamName(std::move(streamName)) {
-    if (FileName.empty())
-        throw EExcelError("No file name given for the workbook.");
-    if (StreamName.empty() || StreamName.size() > 31)
-        throw EExcelError("Invalid stream name.");
+    if (FileName.empty()) throw EExcelError("No file name given for the workbook.");
+    if (StreamName.empty() || StreamName.size() > 31) throw EExcelError("Invalid stream name.");
     try {
         File = std::make_unique<TAtomicFile>(FileName);
     } catch (const EAtomicFileError& e) {
@@ -75,21 +72,17 @@ TCompoundFileWriter::TCompoundFileWriter(std::string fileName, std::string strea
 
 TCompoundFileWriter::~TCompoundFileWriter() = default;  // File removes what was not committed
 
-void TCompoundFileWriter::Fail(const std::string& what) const {
-    throw EExcelError(what + ": " + std::strerror(errno));
-}
+void TCompoundFileWriter::Fail(const std::string& what) const { throw EExcelError(what + ": " + std::strerror(errno)); }
 
 void TCompoundFileWriter::Write(const void* data, std::size_t size) {
-    if (Position() + size > kMaxStreamSize)
-        throw EExcelError("The workbook is too large for an Excel file.");
+    if (Position() + size > kMaxStreamSize) throw EExcelError("The workbook is too large for an Excel file.");
     Append(data, size);
 }
 
 void TCompoundFileWriter::Append(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        if (Buffer.size() == kBufferSize)
-            Flush();
+        if (Buffer.size() == kBufferSize) Flush();
         const std::size_t part = std::min(size, kBufferSize - Buffer.size());
         Buffer.insert(Buffer.end(), bytes, bytes + part);
         bytes += part;
@@ -98,16 +91,13 @@ void TCompoundFileWriter::Append(const void* data, std::size_t size) {
 }
 
 void TCompoundFileWriter::Patch(std::uint64_t position, const void* data, std::size_t size) {
-    if (position + size > Position())
-        throw EExcelError("Patch beyond the written stream.");
+    if (position + size > Position()) throw EExcelError("Patch beyond the written stream.");
     const auto* bytes = static_cast<const unsigned char*>(data);
     // The part already in the file is written in place, the rest changed in the buffer.
     const std::size_t inFile =
         position < Flushed ? static_cast<std::size_t>(std::min<std::uint64_t>(size, Flushed - position)) : 0;
-    if (inFile > 0)
-        WriteAt(kSectorSize + position, bytes, inFile);
-    if (size > inFile)
-        std::memcpy(Buffer.data() + (position + inFile - Flushed), bytes + inFile, size - inFile);
+    if (inFile > 0) WriteAt(kSectorSize + position, bytes, inFile);
+    if (size > inFile) std::memcpy(Buffer.data() + (position + inFile - Flushed), bytes + inFile, size - inFile);
 }
 
 void TCompoundFileWriter::Flush() {
@@ -121,8 +111,7 @@ void TCompoundFileWriter::WriteAt(std::uint64_t fileOffset, const void* data, st
     while (size > 0) {
         const ssize_t written = ::pwrite(Handle, bytes, size, static_cast<off_t>(fileOffset));
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             Fail("Cannot write file \"" + FileName + "\"");
         }
         bytes += written;
@@ -132,13 +121,11 @@ void TCompoundFileWriter::WriteAt(std::uint64_t fileOffset, const void* data, st
 }
 
 void TCompoundFileWriter::Commit() {
-    if (Committed)
-        throw EExcelError("The compound file is already committed.");
+    if (Committed) throw EExcelError("The compound file is already committed.");
     // Pad the stream to its minimum size and to whole sectors.
     const std::uint64_t streamSize = std::max(Position(), kMinStreamSize);
     const std::vector<unsigned char> zeros(kSectorSize, 0);
-    while (Position() < streamSize)
-        Append(zeros.data(), std::min<std::uint64_t>(kSectorSize, streamSize - Position()));
+    while (Position() < streamSize) Append(zeros.data(), std::min<std::uint64_t>(kSectorSize, streamSize - Position()));
     const std::uint32_t streamSectors = DivideUp(streamSize, kSectorSize);
     const std::size_t tail = streamSectors * kSectorSize - Position();
     Append(zeros.data(), tail);
@@ -148,13 +135,11 @@ void TCompoundFileWriter::Commit() {
     std::uint32_t fatSectors = 1;
     std::uint32_t difatSectors = 0;
     for (;;) {
-        difatSectors = fatSectors > kHeaderDifatEntries
-                           ? DivideUp(fatSectors - kHeaderDifatEntries, kDifatEntriesPerSector)
-                           : 0;
+        difatSectors =
+            fatSectors > kHeaderDifatEntries ? DivideUp(fatSectors - kHeaderDifatEntries, kDifatEntriesPerSector) : 0;
         const std::uint64_t total = std::uint64_t{streamSectors} + 1 + fatSectors + difatSectors;
         const std::uint32_t needed = DivideUp(total, kEntriesPerSector);
-        if (needed <= fatSectors)
-            break;
+        if (needed <= fatSectors) break;
         fatSectors = needed;
     }
     const std::uint32_t firstFat = dirSector + 1;
@@ -171,14 +156,10 @@ void TCompoundFileWriter::Commit() {
 
     // FAT: the stream is one chain, every other sector marks its role.
     auto fatEntry = [&](std::uint32_t s) -> std::uint32_t {
-        if (s < streamSectors)
-            return s + 1 == streamSectors ? kEndOfChain : s + 1;
-        if (s == dirSector)
-            return kEndOfChain;
-        if (s < firstDifat)
-            return kFatSect;
-        if (s < firstDifat + difatSectors)
-            return kDifSect;
+        if (s < streamSectors) return s + 1 == streamSectors ? kEndOfChain : s + 1;
+        if (s == dirSector) return kEndOfChain;
+        if (s < firstDifat) return kFatSect;
+        if (s < firstDifat + difatSectors) return kDifSect;
         return kFreeSect;
     };
     for (std::uint32_t f = 0; f < fatSectors; ++f) {
@@ -192,8 +173,7 @@ void TCompoundFileWriter::Commit() {
             const std::uint32_t fat = kHeaderDifatEntries + d * kDifatEntriesPerSector + i;
             Put32(sector.data() + 4 * i, fat < fatSectors ? firstFat + fat : kFreeSect);
         }
-        Put32(sector.data() + 4 * kDifatEntriesPerSector,
-              d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
+        Put32(sector.data() + 4 * kDifatEntriesPerSector, d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
         Append(sector.data(), kSectorSize);
     }
     Flush();
@@ -205,8 +185,8 @@ void TCompoundFileWriter::Commit() {
     Put16(h + 24, 0x003E);  // minor version
     Put16(h + 26, 0x0003);  // major version 3: 512-byte sectors
     Put16(h + 28, 0xFFFE);  // little-endian
-    Put16(h + 30, 9);       // sector size 2^9
-    Put16(h + 32, 6);       // mini sector size 2^6
+    Put16(h + 30, 9);  // sector size 2^9
+    Put16(h + 32, 6);  // mini sector size 2^6
     Put32(h + 44, fatSectors);
     Put32(h + 48, dirSector);
     Put32(h + 56, static_cast<std::uint32_t>(kMinStreamSize));

@@ -20,8 +20,7 @@ public:
     bool LogicalValue() const { return Data[0] != 0; }
     // The value of a number or integer cell.
     double NumberValue() const {
-        if (Type() == TExcelCellType::Integer)
-            return IntegerValue();
+        if (Type() == TExcelCellType::Integer) return IntegerValue();
         double value;
         std::memcpy(&value, Data, sizeof value);
         return value;
@@ -41,9 +40,7 @@ private:
         Col = static_cast<std::uint16_t>(column);
         Bits = static_cast<std::uint16_t>((static_cast<unsigned>(type) << 12) | (format & kFormatMask));
     }
-    void SetFormat(int format) {
-        Bits = static_cast<std::uint16_t>((Bits & ~kFormatMask) | (format & kFormatMask));
-    }
+    void SetFormat(int format) { Bits = static_cast<std::uint16_t>((Bits & ~kFormatMask) | (format & kFormatMask)); }
     void SetNumber(double value) { std::memcpy(Data, &value, sizeof value); }
 };
 

@@ -24,8 +24,7 @@ std::uint32_t TStringPool::Add(std::string_view text) {
     std::size_t slot = hash & mask;
     while (Slots[slot] != 0) {
         const std::uint32_t index = static_cast<std::uint32_t>(Slots[slot]) - 1;
-        if (static_cast<std::uint32_t>(Slots[slot] >> 32) == hash && Get(index) == text)
-            return index;
+        if (static_cast<std::uint32_t>(Slots[slot] >> 32) == hash && Get(index) == text) return index;
         slot = (slot + 1) & mask;
     }
     constexpr std::size_t kMaxChars = std::numeric_limits<std::uint32_t>::max();
@@ -39,8 +38,7 @@ std::uint32_t TStringPool::Add(std::string_view text) {
 }
 
 std::string_view TStringPool::Get(std::uint32_t index) const {
-    if (index >= Count())
-        throw EExcelError("String index out of range.");
+    if (index >= Count()) throw EExcelError("String index out of range.");
     const std::uint32_t begin = Begin(index);
     return {Chars.data() + begin, Ends[index] - begin};
 }
@@ -60,11 +58,9 @@ void TStringPool::Grow() {
     std::vector<std::uint64_t> slots(size, 0);
     const std::size_t mask = size - 1;
     for (const std::uint64_t entry : Slots) {
-        if (entry == 0)
-            continue;
+        if (entry == 0) continue;
         std::size_t slot = (entry >> 32) & mask;
-        while (slots[slot] != 0)
-            slot = (slot + 1) & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
         slots[slot] = entry;
     }
     Slots.swap(slots);

@@ -17,8 +17,8 @@ public:
     std::size_t MemoryUsage() const;
 
 private:
-    std::vector<char> Chars;           // all texts, back to back
-    std::vector<std::uint32_t> Ends;   // end offset of text i in Chars
+    std::vector<char> Chars;  // all texts, back to back
+    std::vector<std::uint32_t> Ends;  // end offset of text i in Chars
     // Open-addressing hash table: 0 free, else the text's hash (high half) and index + 1, so
     // that a probe reads one slot and compares texts only when the hashes match.
     std::vector<std::uint64_t> Slots;

@@ -50,25 +50,20 @@ bool TExcelWorkbook::IsFont(int index) const {
 }
 
 TExcelFont& TExcelWorkbook::Font(int index) {
-    if (!IsFont(index))
-        throw EExcelError("Font " + std::to_string(index) + " does not exist.");
+    if (!IsFont(index)) throw EExcelError("Font " + std::to_string(index) + " does not exist.");
     return Fonts[FontSlot(index)];
 }
 
-const TExcelFont& TExcelWorkbook::Font(int index) const {
-    return const_cast<TExcelWorkbook*>(this)->Font(index);
-}
+const TExcelFont& TExcelWorkbook::Font(int index) const { return const_cast<TExcelWorkbook*>(this)->Font(index); }
 
 int TExcelWorkbook::AddCellFormat() {
-    if (FirstOwnFormat() + OwnFormatCount() >= kMaxCellFormats)
-        throw EExcelError("Too many cell formats.");
+    if (FirstOwnFormat() + OwnFormatCount() >= kMaxCellFormats) throw EExcelError("Too many cell formats.");
     Formats.emplace_back();
     return FirstOwnFormat() + OwnFormatCount() - 1;
 }
 
 bool TExcelWorkbook::IsCellFormat(int index) const {
-    return index == kDefaultCellFormat ||
-           (index >= FirstOwnFormat() && index < FirstOwnFormat() + OwnFormatCount());
+    return index == kDefaultCellFormat || (index >= FirstOwnFormat() && index < FirstOwnFormat() + OwnFormatCount());
 }
 
 TExcelCellFormat& TExcelWorkbook::CellFormat(int index) {
@@ -86,18 +81,15 @@ TExcelWorksheet& TExcelWorkbook::AddSheet() {
     for (int n = SheetCount() + 1;; ++n) {
         name = "Tabelle" + std::to_string(n);
         bool taken = false;
-        for (const auto& sheet : Sheets)
-            taken = taken || sheet->Name() == name;
-        if (!taken)
-            break;
+        for (const auto& sheet : Sheets) taken = taken || sheet->Name() == name;
+        if (!taken) break;
     }
     Sheets.push_back(std::make_unique<TExcelWorksheet>(*this, name));
     return *Sheets.back();
 }
 
 TExcelWorksheet& TExcelWorkbook::Sheet(int index) {
-    if (index < 0 || index >= SheetCount())
-        throw EExcelError("Sheet " + std::to_string(index) + " does not exist.");
+    if (index < 0 || index >= SheetCount()) throw EExcelError("Sheet " + std::to_string(index) + " does not exist.");
     return *Sheets[static_cast<std::size_t>(index)];
 }
 
@@ -107,26 +99,24 @@ const TExcelWorksheet& TExcelWorkbook::Sheet(int index) const {
 
 std::string TExcelWorkbook::CellText(const TExcelCell& cell) const {
     switch (cell.Type()) {
-        case TExcelCellType::Text:
-            return std::string(String(cell.TextIndex()));
-        case TExcelCellType::Logical:
-            return LogicalText(cell.LogicalValue());
-        case TExcelCellType::Integer:
-            return std::to_string(cell.IntegerValue());
-        case TExcelCellType::Number: {
-            char buffer[32];
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, cell.NumberValue());
-            return std::string(buffer, result.ptr);
-        }
+    case TExcelCellType::Text:
+        return std::string(String(cell.TextIndex()));
+    case TExcelCellType::Logical:
+        return LogicalText(cell.LogicalValue());
+    case TExcelCellType::Integer:
+        return std::to_string(cell.IntegerValue());
+    case TExcelCellType::Number: {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, cell.NumberValue());
+        return std::string(buffer, result.ptr);
+    }
     }
     return {};
 }
 
 void TExcelWorkbook::Save() const {
-    if (Target.empty())
-        throw EExcelError("The workbook has no file name.");
-    if (Sheets.empty())
-        throw EExcelError("The workbook has no sheet.");
+    if (Target.empty()) throw EExcelError("The workbook has no file name.");
+    if (Sheets.empty()) throw EExcelError("The workbook has no sheet.");
     TCompoundFileWriter file(Target, FileVersion == kExcel5 ? "Book" : "Workbook");
     WriteWorkbook(*this, file);
     file.Commit();
@@ -134,8 +124,7 @@ void TExcelWorkbook::Save() const {
 
 std::size_t TExcelWorkbook::MemoryUsage() const {
     std::size_t bytes = Strings.MemoryUsage();
-    for (const auto& sheet : Sheets)
-        bytes += sheet->MemoryUsage();
+    for (const auto& sheet : Sheets) bytes += sheet->MemoryUsage();
     return bytes;
 }
 

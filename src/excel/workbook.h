@@ -49,7 +49,7 @@ struct TExcelCellFormat {
 
 class TExcelWorkbook {
 public:
-    static constexpr int kExcel5 = 5;   // BIFF5
+    static constexpr int kExcel5 = 5;  // BIFF5
     static constexpr int kExcel97 = 6;  // BIFF8
     static constexpr int kDefaultCellFormat = 15;
     static constexpr int kDefaultFontCount = 4;  // fonts 0..3; index 4 does not exist in Excel files

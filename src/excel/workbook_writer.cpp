@@ -40,13 +40,13 @@ enum : std::uint16_t {
 
 constexpr std::size_t kMaxDataBiff5 = 2080;
 constexpr std::size_t kMaxDataBiff8 = 8224;
-constexpr std::size_t kMaxLabelBiff5 = 255;      // characters of an Excel 5.0 cell text
-constexpr std::size_t kMaxTextBiff8 = 32767;     // characters of an Excel 97 cell text
-constexpr std::size_t kMaxNameLength = 255;      // font names and number format texts
+constexpr std::size_t kMaxLabelBiff5 = 255;  // characters of an Excel 5.0 cell text
+constexpr std::size_t kMaxTextBiff8 = 32767;  // characters of an Excel 97 cell text
+constexpr std::size_t kMaxNameLength = 255;  // font names and number format texts
 constexpr int kMaxRowsBiff5 = 16384;
 constexpr std::uint16_t kFirstUserNumberFormat = 164;
 constexpr std::uint16_t kStyleTypeWord = 0xFFF5;  // locked, style, no parent
-constexpr std::uint16_t kCellTypeWord = 0x0001;   // locked, parent style 0
+constexpr std::uint16_t kCellTypeWord = 0x0001;  // locked, parent style 0
 constexpr std::uint8_t kAlignBottom = 0x20;
 constexpr std::uint8_t kUsedNumber = 0x04;
 constexpr std::uint8_t kUsedFont = 0x08;
@@ -56,9 +56,9 @@ constexpr std::uint16_t kPatternColours = 0x20C0;  // system window colours for 
 // Built-in number formats that read the same in every language; others become own formats.
 const std::map<std::string, std::uint16_t>& BuiltInNumberFormats() {
     static const std::map<std::string, std::uint16_t> formats = {
-        {"0", 1},          {"0.00", 2},       {"#,##0", 3},     {"#,##0.00", 4},       {"0%", 9},
-        {"0.00%", 10},     {"0.00E+00", 11},  {"# ?/?", 12},    {"# ?\?/?\?", 13},     {"mm:ss", 45},
-        {"[h]:mm:ss", 46}, {"mm:ss.0", 47},   {"##0.0E+0", 48}, {"@", 49},
+        {"0", 1},          {"0.00", 2},      {"#,##0", 3},     {"#,##0.00", 4},   {"0%", 9},
+        {"0.00%", 10},     {"0.00E+00", 11}, {"# ?/?", 12},    {"# ?\?/?\?", 13}, {"mm:ss", 45},
+        {"[h]:mm:ss", 46}, {"mm:ss.0", 47},  {"##0.0E+0", 48}, {"@", 49},
     };
     return formats;
 }
@@ -66,9 +66,8 @@ const std::map<std::string, std::uint16_t>& BuiltInNumberFormats() {
 bool IsGeneral(const std::string& format) {
     static const std::string kGeneral = "general";
     return format.empty() ||
-           std::equal(format.begin(), format.end(), kGeneral.begin(), kGeneral.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+           std::equal(format.begin(), format.end(), kGeneral.begin(), kGeneral.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -82,7 +81,8 @@ struct TStyleXf {
 class TWorkbookWriter {
 public:
     TWorkbookWriter(const TExcelWorkbook& workbook, TCompoundFileWriter& file)
-        : Book(workbook), Biff8(workbook.Version() == TExcelWorkbook::kExcel97),
+        : Book(workbook),
+          Biff8(workbook.Version() == TExcelWorkbook::kExcel97),
           Out(file, Biff8 ? kMaxDataBiff8 : kMaxDataBiff5) {}
 
     void Write() {
@@ -101,15 +101,14 @@ private:
     const bool Biff8;
     TBiffStream Out;
     std::map<std::string, std::uint16_t> UserFormats;  // format text -> index from 164
-    std::vector<std::uint16_t> FormatOfCellFormat;       // number format index of each own cell format
+    std::vector<std::uint16_t> FormatOfCellFormat;  // number format index of each own cell format
     std::vector<std::uint64_t> SheetOffsetFields;
     std::u16string Units;
 
     // Everything that would make an invalid file is found before the first byte is written.
     void Check() const {
         for (int i = 0; i < Book.FontCount() + 1; ++i) {
-            if (!Book.IsFont(i))
-                continue;
+            if (!Book.IsFont(i)) continue;
             const TExcelFont& font = Book.Font(i);
             if (font.Name.empty() || Utf8Length(font.Name) > kMaxNameLength)
                 throw EExcelError("Font " + std::to_string(i) + " needs a name of 1 to 255 characters.");
@@ -123,15 +122,13 @@ private:
                                   std::to_string(format.FontIndex) + ", which does not exist.");
             if (Utf8Length(format.NumberFormat) > kMaxNameLength)
                 throw EExcelError("Number format texts have at most 255 characters.");
-            if (static_cast<int>(format.HorizontalAlignment) > 3)
-                throw EExcelError("Unknown horizontal alignment.");
+            if (static_cast<int>(format.HorizontalAlignment) > 3) throw EExcelError("Unknown horizontal alignment.");
         }
         if (!Biff8) {
             for (int i = 0; i < Book.SheetCount(); ++i)
                 if (Book.Sheet(i).RowCount() > kMaxRowsBiff5)
-                    throw EExcelError("An Excel 5.0 sheet has at most 16384 rows; sheet \"" +
-                                      Book.Sheet(i).Name() + "\" has " +
-                                      std::to_string(Book.Sheet(i).RowCount()) + ".");
+                    throw EExcelError("An Excel 5.0 sheet has at most 16384 rows; sheet \"" + Book.Sheet(i).Name() +
+                                      "\" has " + std::to_string(Book.Sheet(i).RowCount()) + ".");
         }
     }
 
@@ -145,8 +142,7 @@ private:
                     index = builtIn->second;
                 } else {
                     auto [at, added] = UserFormats.emplace(text, 0);
-                    if (added)
-                        at->second = static_cast<std::uint16_t>(kFirstUserNumberFormat + UserFormats.size() - 1);
+                    if (added) at->second = static_cast<std::uint16_t>(kFirstUserNumberFormat + UserFormats.size() - 1);
                     index = at->second;
                 }
             }
@@ -196,13 +192,11 @@ private:
         Bof(0x0005);
         Simple16(kCodePage, Biff8 ? 1200 : 1252);
         Out.Begin(kWindow1);
-        for (std::uint16_t v : {0, 0, 0x3A5C, 0x23BE, 0x0038, 0, 0, 1, 0x0258})
-            Out.U16(v);
+        for (std::uint16_t v : {0, 0, 0x3A5C, 0x23BE, 0x0038, 0, 0, 1, 0x0258}) Out.U16(v);
         Out.End();
         Simple16(kDateMode, 0);  // dates count from 1900
         for (int i = 0; i < Book.FontCount() + 1; ++i)
-            if (Book.IsFont(i))
-                WriteFont(Book.Font(i));
+            if (Book.IsFont(i)) WriteFont(Book.Font(i));
         for (const auto& [text, index] : UserFormats) {
             Out.Begin(kFormat);
             Out.U16(index);
@@ -219,8 +213,7 @@ private:
             ShortText(Book.Sheet(i).Name(), false);
             Out.End();
         }
-        if (Biff8)
-            WriteSharedStrings();
+        if (Biff8) WriteSharedStrings();
         Out.Begin(kEof);
         Out.End();
     }
@@ -232,10 +225,10 @@ private:
         Out.U16(static_cast<std::uint16_t>((font.Bold ? 0x0001 : 0) | (font.Italic ? 0x0002 : 0)));
         Out.U16(0x7FFF);  // automatic colour
         Out.U16(font.Bold ? 700 : 400);
-        Out.U16(0);       // no super- or subscript
-        Out.U8(0);        // no underline
-        Out.U8(0);        // family unknown
-        Out.U8(0);        // ANSI character set
+        Out.U16(0);  // no super- or subscript
+        Out.U8(0);  // no underline
+        Out.U8(0);  // family unknown
+        Out.U8(0);  // ANSI character set
         Out.U8(0);
         ShortText(font.Name, false);
         Out.End();
@@ -249,16 +242,16 @@ private:
         Out.U16(typeWord);
         Out.U8(alignment);
         if (Biff8) {
-            Out.U8(0);     // rotation
-            Out.U8(0);     // indent, shrink, reading order
+            Out.U8(0);  // rotation
+            Out.U8(0);  // indent, shrink, reading order
             Out.U8(used);
-            Out.U32(0);    // borders
-            Out.U32(0);    // border colours, fill pattern
+            Out.U32(0);  // borders
+            Out.U32(0);  // border colours, fill pattern
             Out.U16(kPatternColours);
         } else {
             Out.U8(used);  // orientation 0 and the used-attribute flags
             Out.U32(kPatternColours);
-            Out.U32(0);    // borders
+            Out.U32(0);  // borders
         }
         Out.End();
     }
@@ -276,20 +269,16 @@ private:
         Xf(0, 0, kCellTypeWord, kAlignBottom, 0);  // default cell format 15
         if (Biff8) {
             // Comma, Comma [0], Currency, Currency [0], Percent
-            for (std::uint16_t format : {43, 41, 44, 42, 9})
-                Xf(1, format, kStyleTypeWord, kAlignBottom, 0xF8);
+            for (std::uint16_t format : {43, 41, 44, 42, 9}) Xf(1, format, kStyleTypeWord, kAlignBottom, 0xF8);
         }
         for (int i = 0; i < Book.OwnFormatCount(); ++i) {
             const TExcelCellFormat& format = Book.CellFormat(Book.FirstOwnFormat() + i);
             const std::uint16_t numberFormat = FormatOfCellFormat[static_cast<std::size_t>(i)];
             const auto alignment = static_cast<std::uint8_t>(format.HorizontalAlignment);
             std::uint8_t used = 0;
-            if (numberFormat != 0)
-                used |= kUsedNumber;
-            if (format.FontIndex != 0)
-                used |= kUsedFont;
-            if (alignment != 0)
-                used |= kUsedAlignment;
+            if (numberFormat != 0) used |= kUsedNumber;
+            if (format.FontIndex != 0) used |= kUsedFont;
+            if (alignment != 0) used |= kUsedAlignment;
             Xf(static_cast<std::uint16_t>(format.FontIndex), numberFormat, kCellTypeWord,
                static_cast<std::uint8_t>(kAlignBottom | alignment), used);
         }
@@ -337,8 +326,7 @@ private:
             const bool compressed = IsCompressible(Units);
             const std::size_t unitSize = compressed ? 1 : 2;
             // The length and option byte stay together with the first character.
-            if (Out.Room() < 3 + (Units.empty() ? 0 : unitSize))
-                Out.Continue();
+            if (Out.Room() < 3 + (Units.empty() ? 0 : unitSize)) Out.Continue();
             if (i % perBucket == 0)
                 buckets.emplace_back(Out.Position(), static_cast<std::uint16_t>(Out.RecordOffset()));
             Out.U16(static_cast<std::uint16_t>(Units.size()));
@@ -372,12 +360,10 @@ private:
     void PutUnits(std::size_t from, std::size_t count, bool compressed) {
         if (compressed) {
             std::string bytes(count, '\0');
-            for (std::size_t i = 0; i < count; ++i)
-                bytes[i] = static_cast<char>(Units[from + i]);
+            for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(Units[from + i]);
             Out.Bytes(bytes.data(), count);
         } else {
-            for (std::size_t i = 0; i < count; ++i)
-                Out.U16(static_cast<std::uint16_t>(Units[from + i]));
+            for (std::size_t i = 0; i < count; ++i) Out.U16(static_cast<std::uint16_t>(Units[from + i]));
         }
     }
 
@@ -386,8 +372,7 @@ private:
         while (column < TExcelWorksheet::kMaxColumns) {
             const int width = sheet.ColumnWidth(column);
             int last = column;
-            while (last + 1 < TExcelWorksheet::kMaxColumns && sheet.ColumnWidth(last + 1) == width)
-                ++last;
+            while (last + 1 < TExcelWorksheet::kMaxColumns && sheet.ColumnWidth(last + 1) == width) ++last;
             if (width >= 0) {
                 Out.Begin(kColInfo);
                 Out.U16(static_cast<std::uint16_t>(column));
@@ -406,16 +391,13 @@ private:
         int firstRow = -1, lastRow = -1, firstColumn = TExcelWorksheet::kMaxColumns, lastColumn = -1;
         for (int r = 0; r < sheet.RowCount(); ++r) {
             const auto& cells = sheet.RowCells(r);
-            if (cells.empty())
-                continue;
-            if (firstRow < 0)
-                firstRow = r;
+            if (cells.empty()) continue;
+            if (firstRow < 0) firstRow = r;
             lastRow = r;
             firstColumn = std::min(firstColumn, cells.front().Column());
             lastColumn = std::max(lastColumn, cells.back().Column());
         }
-        if (firstRow < 0)
-            firstRow = lastRow = -1, firstColumn = 0, lastColumn = -1;
+        if (firstRow < 0) firstRow = lastRow = -1, firstColumn = 0, lastColumn = -1;
         Out.Begin(kDimensions);
         const auto rowFrom = static_cast<std::uint32_t>(std::max(firstRow, 0));
         const auto rowTo = static_cast<std::uint32_t>(lastRow + 1);  // one past the last
@@ -441,34 +423,34 @@ private:
 
     void WriteCell(int row, const TExcelCell& cell) {
         switch (cell.Type()) {
-            case TExcelCellType::Text:
-                if (Biff8) {
-                    CellHeader(kLabelSst, row, cell);
-                    Out.U32(cell.TextIndex());
-                } else {
-                    const std::string bytes = ToAnsi(Book.String(cell.TextIndex()), kMaxLabelBiff5);
-                    CellHeader(kLabel, row, cell);
-                    Out.U16(static_cast<std::uint16_t>(bytes.size()));
-                    Out.Bytes(bytes.data(), bytes.size());
-                }
-                break;
-            case TExcelCellType::Integer:
-            case TExcelCellType::Number: {
-                std::uint32_t rk;
-                if (EncodeRk(cell.NumberValue(), rk)) {
-                    CellHeader(kRk, row, cell);
-                    Out.U32(rk);
-                } else {
-                    CellHeader(kNumber, row, cell);
-                    Out.F64(cell.NumberValue());
-                }
-                break;
+        case TExcelCellType::Text:
+            if (Biff8) {
+                CellHeader(kLabelSst, row, cell);
+                Out.U32(cell.TextIndex());
+            } else {
+                const std::string bytes = ToAnsi(Book.String(cell.TextIndex()), kMaxLabelBiff5);
+                CellHeader(kLabel, row, cell);
+                Out.U16(static_cast<std::uint16_t>(bytes.size()));
+                Out.Bytes(bytes.data(), bytes.size());
             }
-            case TExcelCellType::Logical:
-                CellHeader(kBoolErr, row, cell);
-                Out.U8(cell.LogicalValue() ? 1 : 0);
-                Out.U8(0);  // a logical, not an error
-                break;
+            break;
+        case TExcelCellType::Integer:
+        case TExcelCellType::Number: {
+            std::uint32_t rk;
+            if (EncodeRk(cell.NumberValue(), rk)) {
+                CellHeader(kRk, row, cell);
+                Out.U32(rk);
+            } else {
+                CellHeader(kNumber, row, cell);
+                Out.F64(cell.NumberValue());
+            }
+            break;
+        }
+        case TExcelCellType::Logical:
+            CellHeader(kBoolErr, row, cell);
+            Out.U8(cell.LogicalValue() ? 1 : 0);
+            Out.U8(0);  // a logical, not an error
+            break;
         }
         Out.End();
     }
@@ -479,8 +461,7 @@ private:
         WriteColumns(sheet);
         WriteDimensions(sheet);
         for (int r = 0; r < sheet.RowCount(); ++r)
-            for (const TExcelCell& cell : sheet.RowCells(r))
-                WriteCell(r, cell);
+            for (const TExcelCell& cell : sheet.RowCells(r)) WriteCell(r, cell);
         Out.Begin(kWindow2);
         // gridlines, headers, zeros, automatic grid colour, outline symbols; the first sheet is shown
         Out.U16(first ? 0x06B6 : 0x00B6);
@@ -489,11 +470,11 @@ private:
         if (Biff8) {
             Out.U16(64);  // grid colour: automatic
             Out.U16(0);
-            Out.U16(0);   // zoom of page break preview: default
-            Out.U16(0);   // zoom: default
+            Out.U16(0);  // zoom of page break preview: default
+            Out.U16(0);  // zoom: default
             Out.U32(0);
         } else {
-            Out.U32(0);   // grid colour
+            Out.U32(0);  // grid colour
         }
         Out.End();
         Out.Begin(kEof);

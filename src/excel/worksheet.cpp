@@ -63,13 +63,10 @@ int TExcelWorksheet::ColumnWidth(int column) const {
 
 TExcelCell& TExcelWorksheet::Put(int column, int row, TExcelCellType type, int format) {
     CheckCell(column, row);
-    if (!Workbook.IsCellFormat(format))
-        throw EExcelError("Cell format " + std::to_string(format) + " does not exist.");
-    if (static_cast<std::size_t>(row) >= Rows.size())
-        Rows.resize(static_cast<std::size_t>(row) + 1);
+    if (!Workbook.IsCellFormat(format)) throw EExcelError("Cell format " + std::to_string(format) + " does not exist.");
+    if (static_cast<std::size_t>(row) >= Rows.size()) Rows.resize(static_cast<std::size_t>(row) + 1);
     std::vector<TExcelCell>& cells = Rows[static_cast<std::size_t>(row)];
-    if (cells.empty())
-        cells.reserve(RowSizeHint);
+    if (cells.empty()) cells.reserve(RowSizeHint);
     auto at = cells.end();
     if (!cells.empty() && cells.back().Column() >= column) {
         at = std::lower_bound(cells.begin(), cells.end(), column,
@@ -85,8 +82,7 @@ TExcelCell& TExcelWorksheet::Put(int column, int row, TExcelCellType type, int f
 }
 
 TExcelCell* TExcelWorksheet::Find(int column, int row) {
-    if (column < 0 || row < 0 || static_cast<std::size_t>(row) >= Rows.size())
-        return nullptr;
+    if (column < 0 || row < 0 || static_cast<std::size_t>(row) >= Rows.size()) return nullptr;
     std::vector<TExcelCell>& cells = Rows[static_cast<std::size_t>(row)];
     auto at = std::lower_bound(cells.begin(), cells.end(), column,
                                [](const TExcelCell& cell, int col) { return cell.Column() < col; });
@@ -104,8 +100,7 @@ void TExcelWorksheet::WriteInteger(int column, int row, std::int32_t value, int 
 }
 
 void TExcelWorksheet::WriteNumber(int column, int row, double value, int format) {
-    if (!std::isfinite(value))
-        throw EExcelError("A number cell needs a finite value.");
+    if (!std::isfinite(value)) throw EExcelError("A number cell needs a finite value.");
     Put(column, row, TExcelCellType::Number, format).SetNumber(value);
 }
 
@@ -134,19 +129,16 @@ const TExcelCell* TExcelWorksheet::Cell(int column, int row) const {
 }
 
 bool TExcelWorksheet::SetCellFormat(int column, int row, int format) {
-    if (!Workbook.IsCellFormat(format))
-        throw EExcelError("Cell format " + std::to_string(format) + " does not exist.");
+    if (!Workbook.IsCellFormat(format)) throw EExcelError("Cell format " + std::to_string(format) + " does not exist.");
     TExcelCell* cell = Find(column, row);
-    if (cell == nullptr)
-        return false;
+    if (cell == nullptr) return false;
     cell->SetFormat(format);
     return true;
 }
 
 std::size_t TExcelWorksheet::MemoryUsage() const {
     std::size_t bytes = Rows.capacity() * sizeof(Rows[0]) + Widths.capacity() * sizeof(Widths[0]);
-    for (const auto& cells : Rows)
-        bytes += cells.capacity() * sizeof(TExcelCell);
+    for (const auto& cells : Rows) bytes += cells.capacity() * sizeof(TExcelCell);
     return bytes;
 }
 

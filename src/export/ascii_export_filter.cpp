@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBrokenBar = "\xC2\xA6";  // "¦" stands for a line break inside a value
 
-
 // Appends the value padded with blanks and cut to `size` characters (nothing for a size of 0 or less).
 void AppendFitted(std::string& line, const std::string& value, int size) {
     if (size <= 0) return;
@@ -30,8 +29,7 @@ void AppendFitted(std::string& line, const std::string& value, int size) {
     if (wordscan::IsAscii(value)) {
         characters = end = std::min(value.size(), wanted);
     } else {
-        for (char32_t cp; characters < wanted && end < value.size(); ++characters)
-            end += utf8::Decode(value, end, cp);
+        for (char32_t cp; characters < wanted && end < value.size(); ++characters) end += utf8::Decode(value, end, cp);
     }
     line.append(value, 0, end);
     line.append(wanted - characters, ' ');
@@ -114,19 +112,15 @@ void TASCIIExportFilter::SetDefaults() {
     charset_ = 0;
 }
 
-void TASCIIExportFilter::SetDelimiter(const std::string& value) {
-    delimiter_ = Utf8Left(value, kShortTextLength);
-}
+void TASCIIExportFilter::SetDelimiter(const std::string& value) { delimiter_ = Utf8Left(value, kShortTextLength); }
 
 void TASCIIExportFilter::SetQuote(const std::string& value) { quote_ = Utf8Left(value, kShortTextLength); }
 
-void TASCIIExportFilter::SetLineEnd(const std::string& value) {
-    lineEnd_ = Utf8Left(value, kShortTextLength);
-}
+void TASCIIExportFilter::SetLineEnd(const std::string& value) { lineEnd_ = Utf8Left(value, kShortTextLength); }
 
 std::string TASCIIExportFilter::GetOptions() const {
-    return JoinOptionItems({"0", OptionBool(writeHeader_), delimiter_, quote_,
-                            OptionBool(quoteTextOnly_), lineEnd_, std::to_string(charset_)});
+    return JoinOptionItems({"0", OptionBool(writeHeader_), delimiter_, quote_, OptionBool(quoteTextOnly_), lineEnd_,
+                            std::to_string(charset_)});
 }
 
 void TASCIIExportFilter::SetOptions(const std::string& text) {
@@ -156,9 +150,7 @@ void TASCIIExportFilter::ReadOptionItems(TOptionTextReader& reader) {
     charset_ = charset;
 }
 
-std::string TASCIIExportFilter::CheckText() const {
-    return CheckOptionItems({delimiter_, quote_, lineEnd_});
-}
+std::string TASCIIExportFilter::CheckText() const { return CheckOptionItems({delimiter_, quote_, lineEnd_}); }
 
 void TASCIIExportFilter::OpenOutFile() { outFile_.Open(); }
 
@@ -280,8 +272,8 @@ void TASCIIFixExportFilter::SetDefaults() {
 }
 
 std::string TASCIIFixExportFilter::GetOptions() const {
-    return JoinOptionItems({"0", LineEnd(), std::to_string(Charset()), OptionBool(raggedLastField_),
-                            OptionBool(writeInfFile_)});
+    return JoinOptionItems(
+        {"0", LineEnd(), std::to_string(Charset()), OptionBool(raggedLastField_), OptionBool(writeInfFile_)});
 }
 
 void TASCIIFixExportFilter::SetOptions(const std::string& text) {

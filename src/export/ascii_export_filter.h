@@ -5,8 +5,8 @@
 // DOS character set, code page 850.
 #include <string>
 
-#include "export/export_filter.h"
 #include "export/export_file.h"
+#include "export/export_filter.h"
 
 namespace vk {
 

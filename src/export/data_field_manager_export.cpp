@@ -52,8 +52,8 @@ void WriteTextFile(const std::string& path, const std::string& target, const std
     if (!out) throw EExportRunError(Format(kDescriptionWriteFailed, target));
 }
 
-std::string ColumnLine(bool variableWidth, const std::string& number, const std::string& name,
-                       const std::string& width, const std::string& type, const std::string& content) {
+std::string ColumnLine(bool variableWidth, const std::string& number, const std::string& name, const std::string& width,
+                       const std::string& type, const std::string& content) {
     if (variableWidth) return Format("%-3s %-50s %-16s %-20s", number, name, type, content);
     return Format("%-3s %-50s %-6s %-16s %-20s", number, name, width, type, content);
 }
@@ -100,8 +100,8 @@ std::string DescriptionText(const TExportDescription& description, const TDataFi
 }
 
 bool TDataFieldManagerExport::Export(const std::string& destination, const std::string& descriptionFile,
-                                     bool offerToOpen, const std::string& formatOptions,
-                                     const TDataFieldDefs& fields, std::int32_t exportFormat) {
+                                     bool offerToOpen, const std::string& formatOptions, const TDataFieldDefs& fields,
+                                     std::int32_t exportFormat) {
     Fields = &fields;
     cancelled_ = false;
     if (!EnsureFolder(destination)) {
@@ -243,9 +243,9 @@ bool TDataFieldManagerExport::HandleFieldError(int fieldIndex, const std::string
 bool TDataFieldManagerExport::HandleFieldTooLong(const std::string& value, int fieldIndex, int maximumLength,
                                                  int actualLength) {
     if (IgnoreAllTruncations) return true;
-    const int answer =
-        ShowMessageBoxFmt(kFieldTooLong, {value, FieldCaption(fieldIndex), CurrentRecordID, actualLength, maximumLength},
-                          DialogType::Warning, mbYes | mbNo | mbYesToAll);
+    const int answer = ShowMessageBoxFmt(
+        kFieldTooLong, {value, FieldCaption(fieldIndex), CurrentRecordID, actualLength, maximumLength},
+        DialogType::Warning, mbYes | mbNo | mbYesToAll);
     if (answer == mrYesToAll) IgnoreAllTruncations = true;
     return answer == mrYes || answer == mrYesToAll;
 }

@@ -45,7 +45,7 @@ inline constexpr const char* kDescriptionWriteFailed = "Die Beschreibungsdatei \
 
 // What the description file tells about one export.
 struct TExportDescription {
-    std::string ProductName;     // with the version: "Velorand-Konverter 1.1.0"
+    std::string ProductName;  // with the version: "Velorand-Konverter 1.1.0"
     std::vector<std::string> Files;
     std::string FormatDescription;
     bool VariableWidth = false;
@@ -68,8 +68,7 @@ public:
     void SetDialogNumber(int number) { DialogNumber = number; }
 
     bool Export(const std::string& destination, const std::string& descriptionFile, bool offerToOpen,
-                const std::string& formatOptions, const TDataFieldDefs& fields,
-                std::int32_t exportFormat) override;
+                const std::string& formatOptions, const TDataFieldDefs& fields, std::int32_t exportFormat) override;
     bool Cancelled() const override { return cancelled_; }
 
     // The receivers of the filter's OnFieldError and OnFieldTooLong: true = go on.
@@ -90,9 +89,8 @@ public:
 private:
     bool cancelled_ = false;
     // Steps 2 to 11 of the run; true when not cancelled.
-    bool WriteAll(const std::string& destination, const std::string& descriptionFile,
-                  const std::string& formatOptions, const TExportFormat& format, TProgressInfo& progress,
-                  std::vector<std::string>& writtenFiles);
+    bool WriteAll(const std::string& destination, const std::string& descriptionFile, const std::string& formatOptions,
+                  const TExportFormat& format, TProgressInfo& progress, std::vector<std::string>& writtenFiles);
     bool WriteRecords(TExportFilter& filter, TProgressInfo& progress);
     void OfferToOpen(const std::string& destination, const std::vector<std::string>& files);
     std::string FieldCaption(int fieldIndex) const;

@@ -7,14 +7,14 @@
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
-#include "common/text_utils.h"
 #include "common/regional.h"
+#include "common/text_utils.h"
 #include "common/utf8.h"
 #include "common/word_scan.h"
-#include "fields/data_field_def.h"
 #include "export/dbase_number.h"
 #include "export/export_formats.h"
 #include "export/export_texts.h"
+#include "fields/data_field_def.h"
 
 namespace vk {
 namespace {
@@ -30,22 +30,33 @@ void PutLittleEndian(std::string& buffer, std::size_t offset, std::uint32_t valu
 
 char TypeLetter(int dataType) {
     switch (dataType) {
-        case dtInteger: case dtCurrency: return 'N';
-        case dtBoolean: return 'L';
-        case dtFloat: return 'F';
-        case dtDate: return 'D';
-        default: return 'C';  // 0, text, info, time and date-time
+    case dtInteger:
+    case dtCurrency:
+        return 'N';
+    case dtBoolean:
+        return 'L';
+    case dtFloat:
+        return 'F';
+    case dtDate:
+        return 'D';
+    default:
+        return 'C';  // 0, text, info, time and date-time
     }
 }
 
 // Types whose values are rewritten in their dBase form; all others are text as it is.
 bool IsConverted(int dataType) {
     switch (dataType) {
-        case dtInteger: case dtFloat: case dtCurrency: case dtDate: case dtDateTime: case dtTime:
-        case dtBoolean:
-            return true;
-        default:
-            return false;
+    case dtInteger:
+    case dtFloat:
+    case dtCurrency:
+    case dtDate:
+    case dtDateTime:
+    case dtTime:
+    case dtBoolean:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -72,9 +83,15 @@ TdBaseExportFilter::TdBaseExportFilter(const std::string& fileName)
 
 int TdBaseExportFilter::MaxFieldLength(int dataType) const {
     switch (dataType) {
-        case dtAlphanumeric: case dtInfo: return kMaxTextLength;
-        case dtInteger: case dtFloat: case dtCurrency: return kMaxNumberLength;
-        default: return -1;
+    case dtAlphanumeric:
+    case dtInfo:
+        return kMaxTextLength;
+    case dtInteger:
+    case dtFloat:
+    case dtCurrency:
+        return kMaxNumberLength;
+    default:
+        return -1;
     }
 }
 
@@ -87,12 +104,23 @@ void TdBaseExportFilter::AdjustColumn(int dataType, std::int32_t& size, std::int
     TExportFilter::AdjustColumn(dataType, size, decimals);
     if (size <= 0) {
         switch (dataType) {
-            case 0: size = kMaxTextLength; break;
-            case dtBoolean: size = 1; break;
-            case dtDate: size = 8; break;
-            case dtTime: size = TimeTextLength(); break;
-            case dtDateTime: size = DateTimeTextLength(); break;
-            default: break;
+        case 0:
+            size = kMaxTextLength;
+            break;
+        case dtBoolean:
+            size = 1;
+            break;
+        case dtDate:
+            size = 8;
+            break;
+        case dtTime:
+            size = TimeTextLength();
+            break;
+        case dtDateTime:
+            size = DateTimeTextLength();
+            break;
+        default:
+            break;
         }
     }
     if (decimals < 0) decimals = 0;
@@ -107,10 +135,14 @@ void TdBaseExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) c
         for (std::size_t pos = 0; pos < upper.size();) {
             char32_t c;
             const std::size_t n = utf8::Decode(upper, pos, c);
-            if (c == U'Ä') plain += "AE";
-            else if (c == U'Ö') plain += "OE";
-            else if (c == U'Ü') plain += "UE";
-            else if (c == U'ß') plain += "SS";
+            if (c == U'Ä')
+                plain += "AE";
+            else if (c == U'Ö')
+                plain += "OE";
+            else if (c == U'Ü')
+                plain += "UE";
+            else if (c == U'ß')
+                plain += "SS";
             else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
                 plain += static_cast<char>(c);
             pos += n;
@@ -193,42 +225,42 @@ std::string TdBaseExportFilter::ConvertValue(int index, const TFieldDef& def) co
     const std::string& value = FieldText(index);
     const FormatSettings& fs = GermanFormatSettings();
     switch (def.DataType()) {
-        case dtInteger: {
-            const std::string digits = WithoutChar(TrimChars(value, " "), fs.ThousandSeparator);
-            if (digits.empty()) return {};
-            const bool negative = StrToInt(digits) < 0;  // the digits stay as written (leading zeros)
-            if (static_cast<int>(Utf8Length(digits)) <= def.Size()) return PadLeft(digits, def.Size());
-            // Cut at the right it would be another number: the nearest one that fits instead.
-            std::string nearest(static_cast<std::size_t>(def.Size()), '9');
-            if (negative) nearest[0] = '-';
-            return nearest;
-        }
-        case dtFloat:
-            return FormatDBaseNumber(value, false, def.Size(), def.Decimals());
-        case dtCurrency: {
-            bool negative = false;
-            const std::string amount = CurrencyAmount(value, negative);
-            return FormatDBaseNumber(amount, negative, def.Size(), def.Decimals());
-        }
-        case dtDate: {
-            const std::string trimmed = TrimChars(value, " ");
-            return trimmed.empty() ? std::string() : FormatDateTime("yyyymmdd", StrToDateTime(trimmed));
-        }
-        case dtDateTime: {
-            const std::string trimmed = TrimChars(value, " ");
-            return trimmed.empty() ? std::string() : DateTimeToStr(StrToDateTime(trimmed));
-        }
-        case dtTime: {
-            const std::string trimmed = TrimChars(value, " ");
-            if (trimmed.empty()) return {};
-            // A time alone, or the time part of a date and time.
-            const double dateTime = StrToDateTime(trimmed);
-            return TimeToStr(std::fabs(dateTime - std::trunc(dateTime)));
-        }
-        case dtBoolean:
-            return value.empty() ? std::string() : StrToLogical(value) ? "T" : "F";
-        default:
-            return value;
+    case dtInteger: {
+        const std::string digits = WithoutChar(TrimChars(value, " "), fs.ThousandSeparator);
+        if (digits.empty()) return {};
+        const bool negative = StrToInt(digits) < 0;  // the digits stay as written (leading zeros)
+        if (static_cast<int>(Utf8Length(digits)) <= def.Size()) return PadLeft(digits, def.Size());
+        // Cut at the right it would be another number: the nearest one that fits instead.
+        std::string nearest(static_cast<std::size_t>(def.Size()), '9');
+        if (negative) nearest[0] = '-';
+        return nearest;
+    }
+    case dtFloat:
+        return FormatDBaseNumber(value, false, def.Size(), def.Decimals());
+    case dtCurrency: {
+        bool negative = false;
+        const std::string amount = CurrencyAmount(value, negative);
+        return FormatDBaseNumber(amount, negative, def.Size(), def.Decimals());
+    }
+    case dtDate: {
+        const std::string trimmed = TrimChars(value, " ");
+        return trimmed.empty() ? std::string() : FormatDateTime("yyyymmdd", StrToDateTime(trimmed));
+    }
+    case dtDateTime: {
+        const std::string trimmed = TrimChars(value, " ");
+        return trimmed.empty() ? std::string() : DateTimeToStr(StrToDateTime(trimmed));
+    }
+    case dtTime: {
+        const std::string trimmed = TrimChars(value, " ");
+        if (trimmed.empty()) return {};
+        // A time alone, or the time part of a date and time.
+        const double dateTime = StrToDateTime(trimmed);
+        return TimeToStr(std::fabs(dateTime - std::trunc(dateTime)));
+    }
+    case dtBoolean:
+        return value.empty() ? std::string() : StrToLogical(value) ? "T" : "F";
+    default:
+        return value;
     }
 }
 

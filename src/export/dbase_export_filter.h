@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "export/export_filter.h"
 #include "export/export_file.h"
+#include "export/export_filter.h"
 
 namespace vk {
 
@@ -15,7 +15,7 @@ public:
     explicit TdBaseExportFilter(const std::string& fileName);
 
     bool Active() const override { return outFile_.IsOpen(); }
-    void Open() override;   // header with record count 0, descriptors, 0x0D
+    void Open() override;  // header with record count 0, descriptors, 0x0D
     void Close() override;  // header rewritten with the final count
     void WriteRecord() override;
     int MaxFieldLength(int dataType) const override;

@@ -96,7 +96,8 @@ std::string FixedText(const TExactDecimal& number, int decimals, bool leadingZer
     if (number.negative && !number.digits.empty()) text.push_back('-');  // no "-0"
     const std::int64_t integerDigits = std::max<std::int64_t>(number.exponent, 0);
     for (std::int64_t k = 0; k < integerDigits; ++k)
-        text.push_back(k < static_cast<std::int64_t>(number.digits.size()) ? number.digits[static_cast<std::size_t>(k)] : '0');
+        text.push_back(k < static_cast<std::int64_t>(number.digits.size()) ? number.digits[static_cast<std::size_t>(k)]
+                                                                           : '0');
     if (integerDigits == 0 && (leadingZero || decimals == 0)) text.push_back('0');
     if (decimals > 0) {
         text.push_back('.');

@@ -17,15 +17,15 @@ namespace {
 
 // The cell formats in offset order; the header uses the bold font, all others the regular one.
 constexpr TExcelFormatSpec kFormats[TExcelExportFilter::kFormatCount] = {
-    {"", TExcelHorizontalAlignment::General},                    // header
-    {"", TExcelHorizontalAlignment::General},                    // text
-    {"#,##0", TExcelHorizontalAlignment::Right},                 // Ganzzahl
-    {"#,##0.00;-#,##0.00", TExcelHorizontalAlignment::Right},    // Fließkomma
-    {"DD.MM.YY", TExcelHorizontalAlignment::Right},              // Datum
-    {nullptr, TExcelHorizontalAlignment::Right},                 // Währung: CurrencyFormat()
-    {"hh:mm:ss", TExcelHorizontalAlignment::Right},              // Zeit
-    {"DD.MM.YYYY hh:mm:ss", TExcelHorizontalAlignment::Right},   // Datum/Zeit
-    {"", TExcelHorizontalAlignment::General},                    // Ja/Nein
+    {"", TExcelHorizontalAlignment::General},  // header
+    {"", TExcelHorizontalAlignment::General},  // text
+    {"#,##0", TExcelHorizontalAlignment::Right},  // Ganzzahl
+    {"#,##0.00;-#,##0.00", TExcelHorizontalAlignment::Right},  // Fließkomma
+    {"DD.MM.YY", TExcelHorizontalAlignment::Right},  // Datum
+    {nullptr, TExcelHorizontalAlignment::Right},  // Währung: CurrencyFormat()
+    {"hh:mm:ss", TExcelHorizontalAlignment::Right},  // Zeit
+    {"DD.MM.YYYY hh:mm:ss", TExcelHorizontalAlignment::Right},  // Datum/Zeit
+    {"", TExcelHorizontalAlignment::General},  // Ja/Nein
 };
 
 // Line breaks of a text cell: the encoded pairs decoded, every break one LF.
@@ -88,14 +88,22 @@ int TExcelExportFilter::ColumnWidth(int nameLength, int valueLength) {
 
 int TExcelExportFilter::FormatOffset(int dataType) {
     switch (dataType) {
-        case dtInteger: return foInteger;
-        case dtBoolean: return foLogical;
-        case dtFloat: return foFloat;
-        case dtDate: return foDate;
-        case dtCurrency: return foCurrency;
-        case dtTime: return foTime;
-        case dtDateTime: return foDateTime;
-        default: return foText;
+    case dtInteger:
+        return foInteger;
+    case dtBoolean:
+        return foLogical;
+    case dtFloat:
+        return foFloat;
+    case dtDate:
+        return foDate;
+    case dtCurrency:
+        return foCurrency;
+    case dtTime:
+        return foTime;
+    case dtDateTime:
+        return foDateTime;
+    default:
+        return foText;
     }
 }
 
@@ -106,31 +114,33 @@ const TExcelFormatSpec& TExcelExportFilter::FormatSpec(int offset) {
 TExcelCellValue TExcelExportFilter::CellValue(const std::string& value, int dataType) {
     TExcelCellValue cell;
     switch (dataType) {
-        case dtInteger: {
-            std::int64_t number = 0;
-            if (!TryStrToInt(value, number)) number = 0;
-            cell.Kind = TExcelCellValue::ckInteger;
-            cell.Number = static_cast<double>(number);
-            break;
-        }
-        case dtBoolean:
-            cell.Kind = TExcelCellValue::ckLogical;
-            cell.Logical = StrToLogical(value);
-            break;
-        case dtFloat:
-            cell.Kind = TExcelCellValue::ckNumber;
-            cell.Number = StrToFloat(value, GermanFormatSettings());
-            break;
-        case dtCurrency:
-            cell.Kind = TExcelCellValue::ckNumber;
-            cell.Number = ParseCurrency(value);
-            break;
-        case dtDate: case dtTime: case dtDateTime:  // kept as the text the user formatted
-            cell.Text = value;
-            break;
-        default:
-            cell.Text = HasLineBreakMarks(value) ? CellLines(value) : value;
-            break;
+    case dtInteger: {
+        std::int64_t number = 0;
+        if (!TryStrToInt(value, number)) number = 0;
+        cell.Kind = TExcelCellValue::ckInteger;
+        cell.Number = static_cast<double>(number);
+        break;
+    }
+    case dtBoolean:
+        cell.Kind = TExcelCellValue::ckLogical;
+        cell.Logical = StrToLogical(value);
+        break;
+    case dtFloat:
+        cell.Kind = TExcelCellValue::ckNumber;
+        cell.Number = StrToFloat(value, GermanFormatSettings());
+        break;
+    case dtCurrency:
+        cell.Kind = TExcelCellValue::ckNumber;
+        cell.Number = ParseCurrency(value);
+        break;
+    case dtDate:
+    case dtTime:
+    case dtDateTime:  // kept as the text the user formatted
+        cell.Text = value;
+        break;
+    default:
+        cell.Text = HasLineBreakMarks(value) ? CellLines(value) : value;
+        break;
     }
     return cell;
 }
@@ -166,25 +176,30 @@ void TExcelExportFilter::WriteRecord() {
     ++currentRow_;
 }
 
-void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std::string& value,
-                                   int dataType) {
+void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std::string& value, int dataType) {
     const int row = currentRow_;
     const int format = FirstOwnFormat() + FormatOffset(dataType);
     try {
         const TExcelCellValue cell = CellValue(value, dataType);
         switch (cell.Kind) {
-            case TExcelCellValue::ckInteger:
-                // A whole number beyond 32 bits keeps its value as a number cell instead of
-                // becoming 0.
-                if (cell.Number < std::numeric_limits<std::int32_t>::min() ||
-                    cell.Number > std::numeric_limits<std::int32_t>::max())
-                    sheet.WriteNumber(column, row, cell.Number, format);
-                else
-                    sheet.WriteInteger(column, row, static_cast<std::int32_t>(cell.Number), format);
-                break;
-            case TExcelCellValue::ckNumber: sheet.WriteNumber(column, row, cell.Number, format); break;
-            case TExcelCellValue::ckLogical: sheet.WriteLogical(column, row, cell.Logical, format); break;
-            case TExcelCellValue::ckText: sheet.WriteText(column, row, cell.Text, format); break;
+        case TExcelCellValue::ckInteger:
+            // A whole number beyond 32 bits keeps its value as a number cell instead of
+            // becoming 0.
+            if (cell.Number < std::numeric_limits<std::int32_t>::min() ||
+                cell.Number > std::numeric_limits<std::int32_t>::max())
+                sheet.WriteNumber(column, row, cell.Number, format);
+            else
+                sheet.WriteInteger(column, row, static_cast<std::int32_t>(cell.Number), format);
+            break;
+        case TExcelCellValue::ckNumber:
+            sheet.WriteNumber(column, row, cell.Number, format);
+            break;
+        case TExcelCellValue::ckLogical:
+            sheet.WriteLogical(column, row, cell.Logical, format);
+            break;
+        case TExcelCellValue::ckText:
+            sheet.WriteText(column, row, cell.Text, format);
+            break;
         }
     } catch (const EConvertError& error) {
         HandleConversionError(column, error);  // returns when the cell is to stay empty

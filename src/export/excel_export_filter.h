@@ -17,8 +17,8 @@ namespace vk {
 struct TExcelCellValue {
     enum TKind { ckText, ckInteger, ckNumber, ckLogical };
     TKind Kind = ckText;
-    std::string Text;      // ckText
-    double Number = 0;     // ckInteger (a whole number) and ckNumber
+    std::string Text;  // ckText
+    double Number = 0;  // ckInteger (a whole number) and ckNumber
     bool Logical = false;  // ckLogical
 };
 
@@ -30,11 +30,17 @@ struct TExcelFormatSpec {
 
 class TExcelExportFilter : public TExportFilter {
 public:
-
     // Cell formats added by SetDefaults, as offsets from FirstOwnFormat().
     enum TFormatOffset : int {
-        foHeader = 0, foText = 1, foInteger = 2, foFloat = 3, foDate = 4,
-        foCurrency = 5, foTime = 6, foDateTime = 7, foLogical = 8,
+        foHeader = 0,
+        foText = 1,
+        foInteger = 2,
+        foFloat = 3,
+        foDate = 4,
+        foCurrency = 5,
+        foTime = 6,
+        foDateTime = 7,
+        foLogical = 8,
     };
     // Saving more rows than this shows the wait window.
     static constexpr int kWaitRows = 20000;
@@ -56,7 +62,7 @@ public:
     // A fresh workbook in FileVersion() with the logical texts, the two fonts and the nine
     // cell formats.
     void SetDefaults() override;
-    void Open() override;   // sheet, column widths, header row
+    void Open() override;  // sheet, column widths, header row
     void Close() override;  // saves the workbook
     void WriteRecord() override;
     bool Configure(TWindowRef) override { return true; }  // nothing to configure

@@ -6,8 +6,8 @@
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
-#include "fields/data_field_def.h"
 #include "export/export_texts.h"
+#include "fields/data_field_def.h"
 
 namespace vk {
 namespace {
@@ -64,8 +64,7 @@ std::string TExportFilter::DefaultFieldName(const std::string& name) {
     return TrimChars(name, " ").empty() ? std::string(export_texts::kDefaultFieldName) : name;
 }
 
-bool TExportFilter::ValidateFieldName(const std::string& name, std::string& message,
-                                      std::string& suggestion) {
+bool TExportFilter::ValidateFieldName(const std::string& name, std::string& message, std::string& suggestion) {
     if (!TrimChars(name, " ").empty()) {
         message.clear();
         suggestion = name;
@@ -89,13 +88,29 @@ int TExportFilter::MaxDecimals(int, int) const { return -1; }
 int TExportFilter::DefaultFieldLength(int dataType) const {
     int typeDefault;
     switch (dataType) {
-        case dtAlphanumeric: case dtInfo: typeDefault = 255; break;
-        case dtInteger: typeDefault = 7; break;
-        case dtBoolean: typeDefault = 1; break;
-        case dtFloat: case dtDate: case dtCurrency: typeDefault = 10; break;
-        case dtTime: typeDefault = 8; break;
-        case dtDateTime: typeDefault = 19; break;
-        default: return -1;
+    case dtAlphanumeric:
+    case dtInfo:
+        typeDefault = 255;
+        break;
+    case dtInteger:
+        typeDefault = 7;
+        break;
+    case dtBoolean:
+        typeDefault = 1;
+        break;
+    case dtFloat:
+    case dtDate:
+    case dtCurrency:
+        typeDefault = 10;
+        break;
+    case dtTime:
+        typeDefault = 8;
+        break;
+    case dtDateTime:
+        typeDefault = 19;
+        break;
+    default:
+        return -1;
     }
     return std::min(MaxFieldLength(dataType), typeDefault);
 }
@@ -132,9 +147,7 @@ void TExportFilter::AdjustFieldDefs(TFieldDefs& defs) const {
     }
 }
 
-int TExportFilter::FieldNameLength(const std::string& name) const {
-    return static_cast<int>(Utf8Length(name));
-}
+int TExportFilter::FieldNameLength(const std::string& name) const { return static_cast<int>(Utf8Length(name)); }
 
 bool TExportFilter::CheckOptions(std::string& message) const {
     message.clear();
@@ -156,9 +169,7 @@ void TExportFilter::MakeFieldNamesUnique(std::vector<std::string>& names) const 
     }
 }
 
-void TExportFilter::SetConfigureDialog(TConfigureDialog dialog) {
-    ConfigureDialog() = std::move(dialog);
-}
+void TExportFilter::SetConfigureDialog(TConfigureDialog dialog) { ConfigureDialog() = std::move(dialog); }
 
 bool TExportFilter::RunConfigureDialog(TWindowRef owner) {
     const TConfigureDialog& dialog = ConfigureDialog();
@@ -170,10 +181,8 @@ void TExportFilter::HandleConversionError(int fieldIndex, const std::exception& 
     if (!OnFieldError(fieldIndex, error.what())) throw EAbort("");
 }
 
-void TExportFilter::HandleTooLong(const std::string& value, int fieldIndex, int maxLength,
-                                  int actualLength) {
-    if (OnFieldTooLong && !OnFieldTooLong(value, fieldIndex, maxLength, actualLength))
-        throw EAbort("");
+void TExportFilter::HandleTooLong(const std::string& value, int fieldIndex, int maxLength, int actualLength) {
+    if (OnFieldTooLong && !OnFieldTooLong(value, fieldIndex, maxLength, actualLength)) throw EAbort("");
 }
 
 // ---- shared value rules -----------------------------------------------------------------------
@@ -183,15 +192,28 @@ bool StrToLogical(const std::string& text) {
     char32_t cp;
     const std::size_t length = utf8::Decode(text, 0, cp);
     switch (cp) {
-        case '1': case 'J': case 'j': case 'T': case 't': case 'W': case 'w':
-        case 'X': case 'x': case 'Y': case 'y':
-            return true;
-        case ' ': case 'F': case 'f': case '0': case 'N': case 'n':
-            return false;
-        default:
-            throw EConvertError(Format(export_texts::kInvalidLogical, text.substr(0, length),
-                                       export_texts::kLogicalTrueChars,
-                                       export_texts::kLogicalFalseChars));
+    case '1':
+    case 'J':
+    case 'j':
+    case 'T':
+    case 't':
+    case 'W':
+    case 'w':
+    case 'X':
+    case 'x':
+    case 'Y':
+    case 'y':
+        return true;
+    case ' ':
+    case 'F':
+    case 'f':
+    case '0':
+    case 'N':
+    case 'n':
+        return false;
+    default:
+        throw EConvertError(Format(export_texts::kInvalidLogical, text.substr(0, length),
+                                   export_texts::kLogicalTrueChars, export_texts::kLogicalFalseChars));
     }
 }
 

@@ -34,8 +34,8 @@ class TExportFilter;
 // Asked when a value cannot be converted: true = write the column empty and go on.
 using TFieldErrorEvent = std::function<bool(int fieldIndex, const std::string& message)>;
 // Asked when a value is longer than its column: true = truncate and go on.
-using TFieldTooLongEvent = std::function<bool(const std::string& value, int fieldIndex,
-                                              int maxLength, int actualLength)>;
+using TFieldTooLongEvent =
+    std::function<bool(const std::string& value, int fieldIndex, int maxLength, int actualLength)>;
 // The option dialog of a filter, supplied by the window program (owner = its parent window).
 using TConfigureDialog = std::function<bool(TExportFilter& filter, TWindowRef owner)>;
 
@@ -56,7 +56,7 @@ public:
     // Replaced address list operations.
     std::int32_t RecNo() const override { return recordsWritten_ - 1; }
     std::int32_t RecordCount() const override { return recordsWritten_ < 0 ? 0 : recordsWritten_; }
-    void Open() override;   // common part: adjust definitions, checks, browse; then the file
+    void Open() override;  // common part: adjust definitions, checks, browse; then the file
     void Close() override;  // closed, inherited check, RecordsWritten -1
     void GoTo(std::int32_t index) override;  // not supported
     void SetFieldDefs(const TFieldDefs& defs) override;
@@ -65,8 +65,7 @@ public:
 
     // The common field name rules ("Feld" for a blank name), the format table's default.
     static std::string DefaultFieldName(const std::string& name);
-    static bool ValidateFieldName(const std::string& name, std::string& message,
-                                  std::string& suggestion);
+    static bool ValidateFieldName(const std::string& name, std::string& message, std::string& suggestion);
 
     // Instance operations.
     virtual void SaveSettings(const std::string& fileName);  // no effect
@@ -78,8 +77,8 @@ public:
     virtual void WriteRecord() = 0;
     // Shows the option dialog; true when accepted. Raises "ExportFilter can't be configured!".
     virtual bool Configure(TWindowRef owner);
-    virtual int MaxFieldLength(int dataType) const;             // -1 = no sizes
-    virtual int MaxDecimals(int dataType, int size) const;      // -1 = no limit
+    virtual int MaxFieldLength(int dataType) const;  // -1 = no sizes
+    virtual int MaxDecimals(int dataType, int size) const;  // -1 = no limit
     virtual int DefaultFieldLength(int dataType) const;
     virtual int DefaultDecimals(int dataType, int size) const;
     // The width and decimals rule of AdjustFieldDefs for one column.

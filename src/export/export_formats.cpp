@@ -8,8 +8,8 @@
 #include "export/dbase_export_filter.h"
 #include "export/excel_export_filter.h"
 #include "export/export_texts.h"
-#include "export/xml_export_filter.h"
 #include "export/xlsx_export_filter.h"
+#include "export/xml_export_filter.h"
 
 namespace vk {
 namespace {
@@ -26,26 +26,25 @@ constexpr const char* kDBaseNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_1234567890";
 // id, description, extension, max records, variable width, options, field types,
 // name length, name characters, default name, name check, preselection, writer
 constexpr TExportFormat kFormats[] = {
-    {kDelimitedFormatID, export_texts::kDescDelimited, "txt", -1, true, true, false,
-     0, "", kDefaultName, kValidateName, false, &Create<TASCIIExportFilter>},
-    {kFixedWidthFormatID, export_texts::kDescFixed, "prn", -1, false, true, false,
-     999, "", kDefaultName, kValidateName, false, &Create<TASCIIFixExportFilter>},
-    {kCsvFormatID, export_texts::kDescCsv, "csv", -1, true, false, false,
-     0, "", kDefaultName, kValidateName, false, &Create<TCSVExportFilter>},
-    {kDBaseFormatID, export_texts::kDescDBase, "dbf", -1, false, false, true,
-     10, kDBaseNameChars, kDefaultName, kValidateName, false, &Create<TdBaseExportFilter>},
+    {kDelimitedFormatID, export_texts::kDescDelimited, "txt", -1, true, true, false, 0, "", kDefaultName, kValidateName,
+     false, &Create<TASCIIExportFilter>},
+    {kFixedWidthFormatID, export_texts::kDescFixed, "prn", -1, false, true, false, 999, "", kDefaultName, kValidateName,
+     false, &Create<TASCIIFixExportFilter>},
+    {kCsvFormatID, export_texts::kDescCsv, "csv", -1, true, false, false, 0, "", kDefaultName, kValidateName, false,
+     &Create<TCSVExportFilter>},
+    {kDBaseFormatID, export_texts::kDescDBase, "dbf", -1, false, false, true, 10, kDBaseNameChars, kDefaultName,
+     kValidateName, false, &Create<TdBaseExportFilter>},
     // The sheet's rows (16384, 65536) less the header row.
-    {kExcel5FormatID, export_texts::kDescExcel5, "xls", 16383, true, false, true,
-     0, "", kDefaultName, kValidateName, false, &Create<TExcelExportFilter>},
-    {kExcel97FormatID, export_texts::kDescExcel97, "xls", 65535, true, false, true,
-     0, "", kDefaultName, kValidateName, false, &Create<TExcel97ExportFilter>},
-    {kXmlFormatID, export_texts::kDescXml, "xml", -1, true, true, false,
-     0, TXMLExportFilter::kValidFieldNameChars, &TXMLExportFilter::DefaultFieldName,
-     &TXMLExportFilter::ValidateFieldName, false, &Create<TXMLExportFilter>},
+    {kExcel5FormatID, export_texts::kDescExcel5, "xls", 16383, true, false, true, 0, "", kDefaultName, kValidateName,
+     false, &Create<TExcelExportFilter>},
+    {kExcel97FormatID, export_texts::kDescExcel97, "xls", 65535, true, false, true, 0, "", kDefaultName, kValidateName,
+     false, &Create<TExcel97ExportFilter>},
+    {kXmlFormatID, export_texts::kDescXml, "xml", -1, true, true, false, 0, TXMLExportFilter::kValidFieldNameChars,
+     &TXMLExportFilter::DefaultFieldName, &TXMLExportFilter::ValidateFieldName, false, &Create<TXMLExportFilter>},
     // Beyond the classic formats: the sheet's 1,048,576 rows less the header row; the field rules
     // of Excel 97.
-    {kXlsxFormatID, export_texts::kDescXlsx, "xlsx", 1048575, true, false, true,
-     0, "", kDefaultName, kValidateName, false, &Create<TXlsxExportFilter>},
+    {kXlsxFormatID, export_texts::kDescXlsx, "xlsx", 1048575, true, false, true, 0, "", kDefaultName, kValidateName,
+     false, &Create<TXlsxExportFilter>},
 };
 
 }  // namespace

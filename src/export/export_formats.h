@@ -26,13 +26,13 @@ inline constexpr int kXlsxFormatID = 10;
 struct TExportFormat {
     int FormatID;
     const char* Description;  // the display name
-    const char* Extension;    // without dot, lower case; several separated by "|"
-    int MaxRecords;           // -1 = no limit
-    bool VariableWidth;       // no fixed field widths
-    bool HasOptions;          // an option dialog worth offering (Configure)
+    const char* Extension;  // without dot, lower case; several separated by "|"
+    int MaxRecords;  // -1 = no limit
+    bool VariableWidth;  // no fixed field widths
+    bool HasOptions;  // an option dialog worth offering (Configure)
     bool CanChangeFieldType;  // the user may choose a data type per field
     // Field name rules of the settings dialog.
-    int MaxFieldNameLength;           // 0 = no limit
+    int MaxFieldNameLength;  // 0 = no limit
     const char* ValidFieldNameChars;  // empty = all
     std::string (*DefaultFieldName)(const std::string& name);
     bool (*ValidateFieldName)(const std::string& name, std::string& message, std::string& suggestion);

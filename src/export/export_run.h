@@ -12,9 +12,8 @@ namespace vk {
 class IExportRun {
 public:
     virtual ~IExportRun() = default;
-    virtual bool Export(const std::string& destination, const std::string& descriptionFile,
-                        bool offerToOpen, const std::string& formatOptions,
-                        const TDataFieldDefs& fields, std::int32_t exportFormat) = 0;
+    virtual bool Export(const std::string& destination, const std::string& descriptionFile, bool offerToOpen,
+                        const std::string& formatOptions, const TDataFieldDefs& fields, std::int32_t exportFormat) = 0;
     // The last Export ended because the user stopped it (cancel, or "No" to a value question).
     virtual bool Cancelled() const { return false; }
 };

@@ -26,7 +26,8 @@ void TExportSettingsModel::SelectIndex(int index) {
     selected_ = index;
     filter_ = SelectedFormat().Create(kWorkingFileName);
     for (int i = 0; i < fields_.Count(); ++i)
-        if (const TDataFieldDef* found = CatalogueField(*fields_.Items(i))) fields_.Items(i)->OnEditOptions = found->OnEditOptions;
+        if (const TDataFieldDef* found = CatalogueField(*fields_.Items(i)))
+            fields_.Items(i)->OnEditOptions = found->OnEditOptions;
 }
 
 void TExportSettingsModel::SelectFormatID(int formatID) {
@@ -138,8 +139,9 @@ void TExportSettingsModel::MakeDuplicateNamesUnique(TDataFieldDef& column) {
     if (copies.empty()) return;
     const std::string base = column.DisplayName();
     auto clashes = [&] {
-        return std::any_of(copies.begin(), copies.end(),
-                           [&](const TDataFieldDef* other) { return SameText(other->DisplayName(), column.DisplayName()); });
+        return std::any_of(copies.begin(), copies.end(), [&](const TDataFieldDef* other) {
+            return SameText(other->DisplayName(), column.DisplayName());
+        });
     };
     for (int i = 1; i <= kMaxDuplicateNumber && clashes(); ++i) {
         column.Caption = base;

@@ -21,11 +21,11 @@ class TDataFieldDef;
 
 // One row of the field list.
 struct TExportFieldRow {
-    std::string Number;   // "Nr."
+    std::string Number;  // "Nr."
     std::string Content;  // "Inhalt": group path and field name
-    std::string Name;     // "Bezeichner"
-    std::string Width;    // "Breite"
-    std::string Type;     // "Typ"
+    std::string Name;  // "Bezeichner"
+    std::string Width;  // "Breite"
+    std::string Type;  // "Typ"
 };
 
 enum class TDefaultNameVariant { Short = 0, Long = 1, LongWithoutGroup = 2 };

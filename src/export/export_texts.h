@@ -12,8 +12,7 @@ inline constexpr const char* kCannotConfigure = "ExportFilter can't be configure
 // Field names.
 inline constexpr const char* kDefaultFieldName = "Feld";
 inline constexpr const char* kEmptyFieldName = "Der Feldbezeichner darf nicht leer sein.";
-inline constexpr const char* kXmlFirstChar =
-    "(Das erste Zeichen muss ein Buchstabe oder Unterstrich sein.)";
+inline constexpr const char* kXmlFirstChar = "(Das erste Zeichen muss ein Buchstabe oder Unterstrich sein.)";
 inline constexpr const char* kXmlAllowedChars =
     "(Erlaubt sind nur Buchstaben, Zahlen, Punkte, Unterstriche und Bindestriche.)";
 inline constexpr const char* kXmlInvalidName = "Der Name \"%s\" ist kein gültiger Bezeichner.\r\n";

@@ -23,22 +23,27 @@ TLineChoice LineChoiceOf(const std::string& text) {
 
 std::string LineText(TLineChoice choice, const std::string& other) {
     switch (choice) {
-        case TLineChoice::Lf: return "\n";
-        case TLineChoice::Cr: return "\r";
-        case TLineChoice::CrLf: return "\r\n";
-        case TLineChoice::Tab: return "\t";
-        case TLineChoice::Other: break;
+    case TLineChoice::Lf:
+        return "\n";
+    case TLineChoice::Cr:
+        return "\r";
+    case TLineChoice::CrLf:
+        return "\r\n";
+    case TLineChoice::Tab:
+        return "\t";
+    case TLineChoice::Other:
+        break;
     }
     return other.substr(0, utf8::Advance(other, 0, TASCIIExportFilter::kShortTextLength));
 }
 
 // XML 1.0 name characters (fifth edition ranges).
 bool IsNameStartChar(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -77,8 +82,10 @@ TAsciiOptionChoices ReadAsciiChoices(const TASCIIExportFilter& filter, bool fixe
     if (c.Separator == TLineChoice::Other) c.SeparatorText = filter.Delimiter();
     c.LineEnd = LineChoiceOf(filter.LineEnd());
     if (c.LineEnd == TLineChoice::Other) c.LineEndText = filter.LineEnd();
-    if (filter.Quote() != kQuoteMark) c.Quote = TQuoteChoice::None;
-    else c.Quote = filter.QuoteTextOnly() ? TQuoteChoice::TextOnly : TQuoteChoice::All;
+    if (filter.Quote() != kQuoteMark)
+        c.Quote = TQuoteChoice::None;
+    else
+        c.Quote = filter.QuoteTextOnly() ? TQuoteChoice::TextOnly : TQuoteChoice::All;
     return c;
 }
 
@@ -88,9 +95,15 @@ std::string ApplyAsciiChoices(const TAsciiOptionChoices& c, TASCIIExportFilter& 
     if (c.FixedWidth) {
         auto& fixed = static_cast<TASCIIFixExportFilter&>(filter);
         switch (c.FixedLineEnd) {
-            case TFixedLineEnd::None: fixed.SetLineEnd(std::string()); break;
-            case TFixedLineEnd::CrLf: fixed.SetLineEnd("\r\n"); break;
-            case TFixedLineEnd::Other: fixed.SetLineEnd(LineText(TLineChoice::Other, c.FixedLineEndText)); break;
+        case TFixedLineEnd::None:
+            fixed.SetLineEnd(std::string());
+            break;
+        case TFixedLineEnd::CrLf:
+            fixed.SetLineEnd("\r\n");
+            break;
+        case TFixedLineEnd::Other:
+            fixed.SetLineEnd(LineText(TLineChoice::Other, c.FixedLineEndText));
+            break;
         }
         fixed.SetRaggedLastField(c.Ragged && c.FixedLineEnd == TFixedLineEnd::CrLf);
         fixed.SetWriteInfFile(c.WriteInfFile);

@@ -48,9 +48,9 @@ struct TXmlOptionChoices {
 
 // The element name check of the XML option dialog.
 enum class TXmlNameVerdict {
-    Valid,         // passes the program's rule
+    Valid,  // passes the program's rule
     Questionable,  // an XML name, but not by the program's stricter rule: the user is asked
-    Invalid,       // not an XML name at all (empty, blanks, markup characters, leading digit): refused
+    Invalid,  // not an XML name at all (empty, blanks, markup characters, leading digit): refused
 };
 TXmlNameVerdict CheckXmlElementName(const std::string& name);
 

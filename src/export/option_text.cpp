@@ -32,9 +32,7 @@ int TOptionTextReader::NextInteger() {
     return value;
 }
 
-std::string TOptionTextReader::NextText(std::size_t characters) {
-    return Utf8Left(Next(), characters);
-}
+std::string TOptionTextReader::NextText(std::size_t characters) { return Utf8Left(Next(), characters); }
 
 std::string JoinOptionItems(std::initializer_list<std::string_view> items) {
     std::string text;

@@ -56,7 +56,6 @@ TXlsxExportFilter::TXlsxExportFilter(const std::string& fileName)
 
 TXlsxExportFilter::~TXlsxExportFilter() { Discard(); }
 
-
 bool TXlsxExportFilter::Active() const { return book_ != nullptr; }
 
 const std::string& TXlsxExportFilter::TempFileName() const {
@@ -131,8 +130,7 @@ void TXlsxExportFilter::Open() {
             const int known = def.ValueLength() != 0 ? def.ValueLength() : std::max(def.Size(), 0);
             const int width = TExcelExportFilter::ColumnWidth(static_cast<int>(Utf8Length(def.Name())), known);
             const auto column = static_cast<lxw_col_t>(i);
-            Check(worksheet_set_column(book_->sheet, column, column, LibraryColumnWidth(width), nullptr),
-                  FileName());
+            Check(worksheet_set_column(book_->sheet, column, column, LibraryColumnWidth(width), nullptr), FileName());
             Check(worksheet_write_string(book_->sheet, 0, column, CellText(def.Name()).c_str(),
                                          book_->formats[TExcelExportFilter::foHeader]),
                   FileName());
@@ -168,16 +166,16 @@ void TXlsxExportFilter::WriteCell(int column, const std::string& value, int data
     lxw_format* format = book_->formats[TExcelExportFilter::FormatOffset(dataType)];
     lxw_error error = LXW_NO_ERROR;
     switch (cell->Kind) {
-        case TExcelCellValue::ckInteger:
-        case TExcelCellValue::ckNumber:
-            error = worksheet_write_number(sheet, row, col, cell->Number, format);
-            break;
-        case TExcelCellValue::ckLogical:
-            error = worksheet_write_boolean(sheet, row, col, cell->Logical ? 1 : 0, format);
-            break;
-        case TExcelCellValue::ckText:
-            error = worksheet_write_string(sheet, row, col, CellText(cell->Text).c_str(), format);
-            break;
+    case TExcelCellValue::ckInteger:
+    case TExcelCellValue::ckNumber:
+        error = worksheet_write_number(sheet, row, col, cell->Number, format);
+        break;
+    case TExcelCellValue::ckLogical:
+        error = worksheet_write_boolean(sheet, row, col, cell->Logical ? 1 : 0, format);
+        break;
+    case TExcelCellValue::ckText:
+        error = worksheet_write_string(sheet, row, col, CellText(cell->Text).c_str(), format);
+        break;
     }
     Check(error, FileName());
 }

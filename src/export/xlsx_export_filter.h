@@ -18,7 +18,7 @@ public:
     ~TXlsxExportFilter() override;
 
     bool Active() const override;
-    void Open() override;   // temporary file, workbook, formats, column widths, header row
+    void Open() override;  // temporary file, workbook, formats, column widths, header row
     void Close() override;  // assembles the workbook and renames it over the destination
     void WriteRecord() override;
     bool Configure(TWindowRef) override { return true; }  // nothing to configure

@@ -14,32 +14,62 @@ namespace {
 
 bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_'; }
-bool IsNameChar(char32_t c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool IsNameChar(char32_t c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 // Lower-case accented letters and "§" as plain ASCII; nullptr for every other character.
 const char* Transliteration(char32_t c) {
     switch (c) {
-        case U'ä': return "ae";
-        case U'ö': return "oe";
-        case U'ü': return "ue";
-        case U'ß': return "ss";
-        case U'§': return "$";
-        case U'á': case U'à': case U'â': case U'ã': case U'å': return "a";
-        case U'æ': return "ae";
-        case U'ç': return "c";
-        case U'é': case U'è': case U'ê': case U'ë': return "e";
-        case U'ó': case U'ò': case U'ô': case U'õ': case U'ø': return "o";
-        case U'ð': return "d";
-        case U'ñ': return "n";
-        case U'ú': case U'ù': case U'û': return "u";
-        case U'í': case U'ì': case U'î': case U'ï': return "i";
-        case U'ý': case U'ÿ': return "y";
-        default: return nullptr;
+    case U'ä':
+        return "ae";
+    case U'ö':
+        return "oe";
+    case U'ü':
+        return "ue";
+    case U'ß':
+        return "ss";
+    case U'§':
+        return "$";
+    case U'á':
+    case U'à':
+    case U'â':
+    case U'ã':
+    case U'å':
+        return "a";
+    case U'æ':
+        return "ae";
+    case U'ç':
+        return "c";
+    case U'é':
+    case U'è':
+    case U'ê':
+    case U'ë':
+        return "e";
+    case U'ó':
+    case U'ò':
+    case U'ô':
+    case U'õ':
+    case U'ø':
+        return "o";
+    case U'ð':
+        return "d";
+    case U'ñ':
+        return "n";
+    case U'ú':
+    case U'ù':
+    case U'û':
+        return "u";
+    case U'í':
+    case U'ì':
+    case U'î':
+    case U'ï':
+        return "i";
+    case U'ý':
+    case U'ÿ':
+        return "y";
+    default:
+        return nullptr;
     }
 }
-
 
 char32_t FirstChar(const std::string& text) {
     if (text.empty()) return 0;
@@ -75,8 +105,7 @@ std::string TXMLExportFilter::DefaultFieldName(const std::string& name) {
     return result;
 }
 
-bool TXMLExportFilter::ValidateFieldName(const std::string& name, std::string& message,
-                                         std::string& suggestion) {
+bool TXMLExportFilter::ValidateFieldName(const std::string& name, std::string& message, std::string& suggestion) {
     if (!TExportFilter::ValidateFieldName(name, message, suggestion)) return false;
     message.clear();
     bool valid = true;
@@ -105,8 +134,8 @@ bool TXMLExportFilter::ValidateFieldName(const std::string& name, std::string& m
 
 bool TXMLExportFilter::IsValidElementName(const std::string& name) {
     auto isLetter = [](char32_t c) {
-        return IsNameStart(c) || c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'ä' || c == U'ö' ||
-               c == U'ü' || c == U'ß';
+        return IsNameStart(c) || c == U'Ä' || c == U'Ö' || c == U'Ü' || c == U'ä' || c == U'ö' || c == U'ü' ||
+               c == U'ß';
     };
     if (name.empty()) return false;
     for (std::size_t pos = 0; pos < name.size();) {
@@ -133,9 +162,8 @@ void TXMLExportFilter::SetDefaults() {
 }
 
 std::string TXMLExportFilter::GetOptions() const {
-    return JoinOptionItems({"1", RootElement, RecordElement, OptionBool(WriteDeclaration),
-                            OptionBool(CompactElements), std::to_string(Indentation),
-                            OptionBool(SkipEmptyFields)});
+    return JoinOptionItems({"1", RootElement, RecordElement, OptionBool(WriteDeclaration), OptionBool(CompactElements),
+                            std::to_string(Indentation), OptionBool(SkipEmptyFields)});
 }
 
 void TXMLExportFilter::SetOptions(const std::string& text) {
@@ -160,9 +188,7 @@ void TXMLExportFilter::SetOptions(const std::string& text) {
     }
 }
 
-std::string TXMLExportFilter::CheckText() const {
-    return CheckOptionItems({RootElement, RecordElement});
-}
+std::string TXMLExportFilter::CheckText() const { return CheckOptionItems({RootElement, RecordElement}); }
 
 void TXMLExportFilter::Open() {
     TExportFilter::Open();
@@ -183,7 +209,8 @@ void TXMLExportFilter::WriteRecord() {
     // The columns are fixed when the file is opened; their tags are made for the first record.
     if (elementTags_.size() != static_cast<std::size_t>(FieldDefs().Count())) {
         elementTags_.clear();
-        for (int i = 0; i < FieldDefs().Count(); ++i) elementTags_.push_back(TXMLWriter::ElementTags(FieldDefs()[i].Name()));
+        for (int i = 0; i < FieldDefs().Count(); ++i)
+            elementTags_.push_back(TXMLWriter::ElementTags(FieldDefs()[i].Name()));
     }
     writer_->OpenElement(RecordElement);
     for (int i = 0; i < FieldDefs().Count(); ++i) {

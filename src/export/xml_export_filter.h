@@ -22,8 +22,7 @@ public:
 
     // A usable XML element name: umlauts transliterated, other characters "_".
     static std::string DefaultFieldName(const std::string& name);
-    static bool ValidateFieldName(const std::string& name, std::string& message,
-                                  std::string& suggestion);
+    static bool ValidateFieldName(const std::string& name, std::string& message, std::string& suggestion);
 
     // The option dialog's rule for the root and record element names: not empty, a letter
     // (A-Z, a-z, Ä Ö Ü ä ö ü ß) or "_" first, then such letters, digits, "-", "." or "_".

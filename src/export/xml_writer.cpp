@@ -39,12 +39,18 @@ void AppendLatin1Run(std::string& out, std::string_view run) {
 // The entity reference of a markup character, empty for every other byte.
 constexpr std::string_view MarkupEntity(char c) {
     switch (c) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '"': return "&quot;";
-        case '\'': return "&apos;";
-        default: return {};
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    default:
+        return {};
     }
 }
 
@@ -60,8 +66,8 @@ constexpr std::array<bool, 256> kKeptWhenEscaped = [] {
 bool IsPlainWord(std::uint64_t word, bool escape) {
     using wordscan::HasByte;
     if ((word & wordscan::kHighBits) != 0) return false;
-    return !escape || !(HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') ||
-                        HasByte(word, '"') || HasByte(word, '\''));
+    return !escape || !(HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"') ||
+                        HasByte(word, '\''));
 }
 
 // The character U+00A0..U+00FF (umlauts, "ß") whose two UTF-8 bytes start at `pos`, or -1.
@@ -253,8 +259,7 @@ void TXMLWriter::Flush() {
     const std::size_t size = buffer_.size();
     const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
     buffer_.clear();
-    if (written != size)
-        throw EXMLWriterException(Format(export_texts::kXmlCannotWrite, fileName_));
+    if (written != size) throw EXMLWriterException(Format(export_texts::kXmlCannotWrite, fileName_));
 }
 
 void TXMLWriter::CloseFile() {

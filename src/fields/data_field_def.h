@@ -32,8 +32,7 @@ enum : std::uint8_t {
 // Options editor: edits `options` in place; true means the edited text is accepted.
 using TEditOptionsEvent = std::function<bool(TWindowRef owner, std::string& options, std::intptr_t userData)>;
 // Second editor form, used when OnEditOptions is not assigned.
-using TEditOptionsExEvent =
-    std::function<bool(TWindowRef owner, std::string& options, const std::string& displayName)>;
+using TEditOptionsExEvent = std::function<bool(TWindowRef owner, std::string& options, const std::string& displayName)>;
 // Long description of a field, by group and item.
 using TGetDescriptionEvent = std::function<void(int groupID, int itemID, std::string& text)>;
 
@@ -67,11 +66,11 @@ public:
 
     std::int32_t GroupID;
     std::int32_t ItemID;
-    std::string Name;        // key of the field; compared exactly
-    std::string Caption;     // display text, may be empty
-    std::string Options;     // option text of the field's formatter
+    std::string Name;  // key of the field; compared exactly
+    std::string Caption;  // display text, may be empty
+    std::string Options;  // option text of the field's formatter
     std::int32_t Decimals = 0;  // -1 = not applicable
-    std::int32_t Size = 0;      // width in characters; 0 = the export format's default
+    std::int32_t Size = 0;  // width in characters; 0 = the export format's default
     std::uint8_t DataType = 0;
     TEditOptionsEvent OnEditOptions;
     TEditOptionsExEvent OnEditOptionsEx;

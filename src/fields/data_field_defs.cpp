@@ -70,20 +70,17 @@ void TDataFieldDefs::Remove(TDataFieldDef* definition) {
     if (i >= 0) Delete(i);
 }
 
-TDataFieldDef* TDataFieldDefs::Find(std::int32_t groupID, std::int32_t itemID,
-                                    const std::string& name) const {
+TDataFieldDef* TDataFieldDefs::Find(std::int32_t groupID, std::int32_t itemID, const std::string& name) const {
     if (itemID == -1 && name.empty()) return nullptr;
     for (const auto& item : List) {
         if (groupID != -1 && !GroupMatches(groupID, item->GroupID, matchSiblingGroups_)) continue;
-        if ((itemID != -1 && itemID == item->ItemID) || (!name.empty() && name == item->Name))
-            return item.get();
+        if ((itemID != -1 && itemID == item->ItemID) || (!name.empty() && name == item->Name)) return item.get();
     }
     return nullptr;
 }
 
 void TDataFieldDefs::CheckIndex(int i) const {
-    if (i < 0 || i >= Count())
-        throw EDataFieldMgrError(Format("List index out of bounds (%d)", i));
+    if (i < 0 || i >= Count()) throw EDataFieldMgrError(Format("List index out of bounds (%d)", i));
 }
 
 TDataFieldDef* TDataFieldDefs::Items(int i) const {
@@ -127,8 +124,7 @@ void TDataFieldDefsEx::SetMatchSiblingGroups(bool flag) {
 void TDataFieldDefsEx::Assign(const TDataFieldDefs& source) {
     if (&source == this) return;
     TDataFieldDefs::Assign(source);
-    if (const auto* sourceEx = dynamic_cast<const TDataFieldDefsEx*>(&source))
-        Groups.Assign(sourceEx->Groups);
+    if (const auto* sourceEx = dynamic_cast<const TDataFieldDefsEx*>(&source)) Groups.Assign(sourceEx->Groups);
     LinkAllFields();
 }
 

@@ -18,8 +18,7 @@ constexpr const char* kFillerDescription =
 
 // ---- TDataFieldManager
 
-TDataFieldManager::TDataFieldManager(std::int32_t tag)
-    : Tag(tag), Defs(std::make_unique<TDataFieldDefsEx>()) {}
+TDataFieldManager::TDataFieldManager(std::int32_t tag) : Tag(tag), Defs(std::make_unique<TDataFieldDefsEx>()) {}
 
 TDataFieldManager::~TDataFieldManager() = default;
 
@@ -42,8 +41,7 @@ TDataFieldCategories& TDataFieldManager::RequireCategories() {
 void TDataFieldManager::SetCategoryIndex(int i) {
     const int count = static_cast<int>(RequireCategories().size());
     if (i < 0 || i >= count)
-        throw EDataFieldMgrError(
-            Format("Category index out of range (min %d max %d value %d).", 0, count - 1, i));
+        throw EDataFieldMgrError(Format("Category index out of range (min %d max %d value %d).", 0, count - 1, i));
 }
 
 std::int32_t TDataFieldManager::GetCategoryID() {
@@ -71,14 +69,20 @@ std::string TDataFieldManager::GetLogicalText(int value, const std::string& opti
 
 std::string TDataFieldManager::GetSampleValue(const TDataFieldDef& definition) const {
     switch (definition.DataType) {
-        case dtInteger:
-        case dtFloat:
-        case dtCurrency: return "0";
-        case dtBoolean: return GetLogicalText(1, definition.Options);
-        case dtDate: return DateToStr(Date());
-        case dtTime: return TimeToStr(Time());
-        case dtDateTime: return DateTimeToStr(Now());
-        default: return UpperCaseSS(definition.DisplayName());
+    case dtInteger:
+    case dtFloat:
+    case dtCurrency:
+        return "0";
+    case dtBoolean:
+        return GetLogicalText(1, definition.Options);
+    case dtDate:
+        return DateToStr(Date());
+    case dtTime:
+        return TimeToStr(Time());
+    case dtDateTime:
+        return DateTimeToStr(Now());
+    default:
+        return UpperCaseSS(definition.DisplayName());
     }
 }
 
@@ -91,9 +95,7 @@ void TDataFieldManager::GetFieldValue(const TDataFieldDef& definition, std::stri
     value = GetFieldValue(definition);
 }
 
-bool TDataFieldManager::HasValue(const TDataFieldDef& definition) {
-    return !GetValue(definition).empty();
-}
+bool TDataFieldManager::HasValue(const TDataFieldDef& definition) { return !GetValue(definition).empty(); }
 
 std::string TDataFieldManager::GetFieldDescription(std::int32_t groupID, std::int32_t itemID) const {
     (void)groupID;
@@ -112,12 +114,11 @@ void TDataFieldManager::GetValue(const TDataFieldDef& definition, std::string& v
         GetFieldValue(definition, value);
 }
 
-std::string TDataFieldManager::GetValueByID(std::int32_t groupID, std::int32_t itemID,
-                                            const std::string& name, const std::string& options) {
+std::string TDataFieldManager::GetValueByID(std::int32_t groupID, std::int32_t itemID, const std::string& name,
+                                            const std::string& options) {
     TDataFieldDef* definition = Defs->Find(groupID, itemID, name);
     if (!definition)
-        throw Exception(
-            Format("Item not found GroupID: %d ItemID: %d Content: %s", groupID, itemID, name));
+        throw Exception(Format("Item not found GroupID: %d ItemID: %d Content: %s", groupID, itemID, name));
     std::string saved = definition->Options;
     definition->Options = options;
     try {
@@ -162,8 +163,7 @@ std::string TfcCustomDataFieldManager::GetFieldValue(const TDataFieldDef& defini
     return {};
 }
 
-std::string TfcCustomDataFieldManager::GetFieldDescription(std::int32_t groupID,
-                                                           std::int32_t itemID) const {
+std::string TfcCustomDataFieldManager::GetFieldDescription(std::int32_t groupID, std::int32_t itemID) const {
     if (groupID == kFillerGroupID && itemID == kFillerItemID) return kFillerDescription;
     return {};
 }
@@ -190,8 +190,8 @@ std::unique_ptr<TDataFieldDef> TfcCustomDataFieldManager::RegisterField(
 
 void TfcCustomDataFieldManager::RegisterFillerField(TEditOptionsEvent editor) {
     Defs->AddGroup(std::make_unique<TDataGroup>(kFillerGroupID, kFillerGroupCaption));
-    Defs->Add(RegisterField(kFillerGroupID, kFillerItemID, kFillerFieldName, kFillerFieldName,
-                            dtAlphanumeric, 10, 0, std::move(editor), nullptr, 0, 231));
+    Defs->Add(RegisterField(kFillerGroupID, kFillerItemID, kFillerFieldName, kFillerFieldName, dtAlphanumeric, 10, 0,
+                            std::move(editor), nullptr, 0, 231));
 }
 
 }  // namespace vk

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/interfaced_object.h"
-#include "fields/field_formatters.h"
 #include "fields/data_field_defs.h"
+#include "fields/field_formatters.h"
 
 namespace vk {
 
@@ -123,14 +123,11 @@ public:
     virtual void GetDefaultFields(TDataFieldDefs& list) { list.Clear(); }
 
     // A new definition, not yet in any list; tags below 0 are stored as 0.
-    std::unique_ptr<TDataFieldDef> RegisterField(std::int32_t groupID, std::int32_t itemID,
-                                                 const std::string& name, const std::string& caption,
-                                                 std::uint8_t dataType, std::int32_t size,
-                                                 std::int32_t decimals,
-                                                 TEditOptionsEvent onEditOptions = nullptr,
-                                                 TEditOptionsExEvent onEditOptionsEx = nullptr,
-                                                 int tag1 = 0, int tag2 = 0,
-                                                 const std::string& options = std::string());
+    std::unique_ptr<TDataFieldDef> RegisterField(std::int32_t groupID, std::int32_t itemID, const std::string& name,
+                                                 const std::string& caption, std::uint8_t dataType, std::int32_t size,
+                                                 std::int32_t decimals, TEditOptionsEvent onEditOptions = nullptr,
+                                                 TEditOptionsExEvent onEditOptionsEx = nullptr, int tag1 = 0,
+                                                 int tag2 = 0, const std::string& options = std::string());
     // Adds the group 8 "Sonstiges" and the filler field (item 230) with `editor` to Defs.
     void RegisterFillerField(TEditOptionsEvent editor);
 

@@ -17,8 +17,7 @@ constexpr int kMaxGroupDepth = 64;
 
 bool GroupMatches(std::int32_t requested, std::int32_t candidate, bool matchSiblings) {
     if (requested == candidate) return true;
-    if (matchSiblings && requested >= 10000 && candidate >= 10000 &&
-        requested / 10000 == candidate / 10000)
+    if (matchSiblings && requested >= 10000 && candidate >= 10000 && requested / 10000 == candidate / 10000)
         return true;
     return candidate >= 10000 && requested == candidate / 10000;
 }
@@ -76,8 +75,7 @@ void TDataGroup::SetMatchSiblingGroups(bool flag) {
 void TDataGroup::LoadFromPool(TVarPool& pool) { LoadFromPool(pool, 0); }
 
 void TDataGroup::LoadFromPool(TVarPool& pool, int depth) {
-    if (depth >= kMaxGroupDepth)
-        throw EDataFieldMgrError(Format("Group nesting exceeds %d levels.", kMaxGroupDepth));
+    if (depth >= kMaxGroupDepth) throw EDataFieldMgrError(Format("Group nesting exceeds %d levels.", kMaxGroupDepth));
     Clear();
     pool.BeginBlock(kBlockVersion, kAnyVersion);
     ID = pool.ReadInteger();

@@ -62,7 +62,7 @@ public:
     void Assign(const TDataGroups& source);
     void Clear();
     TDataGroup* Find(std::int32_t id);  // the first top-level group whose Find succeeds
-    TDataGroup* Items(int i) const;     // nullptr outside 0..Count-1
+    TDataGroup* Items(int i) const;  // nullptr outside 0..Count-1
     int Count() const { return static_cast<int>(List.size()); }
     void SetMatchSiblingGroups(bool flag);
     void LoadFromPool(TVarPool& pool);

@@ -76,10 +76,14 @@ void TDatetimeUtils::Assign(const TCustomFieldUtils& source) {
 std::string TDatetimeUtils::FormatDate(double value) const {
     const FormatSettings& fs = GermanFormatSettings();
     switch (Mode) {
-        case ModeShort: return FormatDateTime(fs.ShortDateFormat, value);
-        case ModeLong: return FormatDateTime(fs.LongDateFormat, value);
-        case ModeUser: return FormatDateTime(DateFormat, value);
-        default: return {};
+    case ModeShort:
+        return FormatDateTime(fs.ShortDateFormat, value);
+    case ModeLong:
+        return FormatDateTime(fs.LongDateFormat, value);
+    case ModeUser:
+        return FormatDateTime(DateFormat, value);
+    default:
+        return {};
     }
 }
 
@@ -87,9 +91,7 @@ std::string TDatetimeUtils::FormatDate(double value) const {
 
 TKonstanteUtils::TKonstanteUtils() { Reset(); }
 
-std::string TKonstanteUtils::BuildOptions() const {
-    return std::string(kLayoutVersion) + kSeparator + Text;
-}
+std::string TKonstanteUtils::BuildOptions() const { return std::string(kLayoutVersion) + kSeparator + Text; }
 
 std::string TKonstanteUtils::GetOptions() const {
     std::string options = BuildOptions();

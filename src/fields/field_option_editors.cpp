@@ -28,20 +28,19 @@ void SetFieldOptionsDialog(IFieldOptionsDialog* dialog) { g_dialog = dialog; }
 IFieldOptionsDialog* FieldOptionsDialog() { return g_dialog; }
 
 bool EditDateOptions(TWindowRef owner, std::string& options, std::intptr_t /*userData*/) {
-    return EditOptions<TDatetimeUtils>(options, [owner](IFieldOptionsDialog& dialog, TDatetimeUtils& f) {
-        return dialog.EditDate(owner, f);
-    });
+    return EditOptions<TDatetimeUtils>(
+        options, [owner](IFieldOptionsDialog& dialog, TDatetimeUtils& f) { return dialog.EditDate(owner, f); });
 }
 
 bool EditConstantOptions(TWindowRef owner, std::string& options, std::intptr_t /*userData*/) {
-    return EditOptions<TKonstanteUtils>(options, [owner](IFieldOptionsDialog& dialog, TKonstanteUtils& f) {
-        return dialog.EditConstant(owner, f);
-    });
+    return EditOptions<TKonstanteUtils>(
+        options, [owner](IFieldOptionsDialog& dialog, TKonstanteUtils& f) { return dialog.EditConstant(owner, f); });
 }
 
 std::vector<std::string> DatePatternList(const std::string& dateFormat, int& selected) {
     std::vector<std::string> list(kDatePatterns.begin(), kDatePatterns.end());
-    const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& p) { return SameText(p, dateFormat); });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const std::string& p) { return SameText(p, dateFormat); });
     if (found != list.end()) {
         selected = static_cast<int>(found - list.begin());
     } else {

@@ -35,16 +35,9 @@ bool EditConstantOptions(TWindowRef owner, std::string& options, std::intptr_t u
 
 // The date patterns offered by the date page, in display order (double quotes enclose literals).
 inline constexpr std::array<const char*, 10> kDatePatterns = {
-    "yyyy\"-\"mm\"-\"dd",
-    "d\".\" mmmm yyyy",
-    "dd\".\"mm\".\"yyyy",
-    "dd\".\"mm\".\"yyyy hh:nn",
-    "d\".\"m\".\"yy",
-    "d\".\"m\".\"yyyy",
-    "mm\"/\"dd\"/\"yyyy",
-    "mm\"/\"dd\"/\"yyyy hh:nn am/pm",
-    "m\"/\"d\"/\"yy",
-    "m\"/\"d\"/\"yyyy",
+    "yyyy\"-\"mm\"-\"dd", "d\".\" mmmm yyyy", "dd\".\"mm\".\"yyyy", "dd\".\"mm\".\"yyyy hh:nn",
+    "d\".\"m\".\"yy",     "d\".\"m\".\"yyyy", "mm\"/\"dd\"/\"yyyy", "mm\"/\"dd\"/\"yyyy hh:nn am/pm",
+    "m\"/\"d\"/\"yy",     "m\"/\"d\"/\"yyyy",
 };
 
 // The pattern list of the date page for a formatter's pattern: the ten patterns, the given one

@@ -16,7 +16,8 @@ bool RebuildFieldSelection(const TDataFieldDefs& catalogue, const std::vector<TF
         const TDataFieldDef& entry = *result.Items(i);
         if (!catalogue.Find(entry.GroupID, entry.ItemID, entry.Name)) result.Delete(i);
     }
-    const bool anyChecked = std::any_of(nodes.begin(), nodes.end(), [](const TFieldSelectionNode& n) { return n.Checked; });
+    const bool anyChecked =
+        std::any_of(nodes.begin(), nodes.end(), [](const TFieldSelectionNode& n) { return n.Checked; });
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const TFieldSelectionNode& node = nodes[i];
         const bool checked = node.Checked || (!anyChecked && static_cast<int>(i) == focused);

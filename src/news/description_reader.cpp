@@ -54,8 +54,10 @@ void ReadCategories(const TXMLElement& news, TNewsList& list) {
     for (int i = 0; i < app->Children.Count(); ++i) {
         const TXMLElement& rule = *app->Children.Items(i);
         const std::string category = LowerCase(rule.AttributeValue("category"));
-        if (IsNamed(rule, "dontshow")) list.HiddenCategories.push_back(category);
-        else if (IsNamed(rule, "show")) list.ShownCategories.push_back(category);
+        if (IsNamed(rule, "dontshow"))
+            list.HiddenCategories.push_back(category);
+        else if (IsNamed(rule, "show"))
+            list.ShownCategories.push_back(category);
     }
 }
 
@@ -84,7 +86,8 @@ void ReadUpdate(const TXMLElement& element, const std::string& id, const std::st
         update.Link = href->Text;
         update.LinkTakesId = href->AttributeValue("addlid") != "0";
     }
-    if (const TXMLElement* requirements = element.Children.Find("requirements")) ReadRequirements(*requirements, update);
+    if (const TXMLElement* requirements = element.Children.Find("requirements"))
+        ReadRequirements(*requirements, update);
     update.Caption = element.ChildText("caption");
     update.Text = element.ChildText("description");
     const std::string date = element.ChildText("date");

@@ -64,8 +64,10 @@ std::string FailureText(CURLcode code, const char* errorBuffer, const Transfer& 
         return Format(news_texts::kAnswerTooLarge, static_cast<std::int64_t>(limits.maxBytes / 1024));
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
-        return connected ? Format(news_texts::kTotalTimeout, static_cast<std::int64_t>((limits.totalTimeoutMs + 999) / 1000))
-                         : Format(news_texts::kConnectTimeout, static_cast<std::int64_t>((limits.connectTimeoutMs + 999) / 1000));
+        return connected
+                   ? Format(news_texts::kTotalTimeout, static_cast<std::int64_t>((limits.totalTimeoutMs + 999) / 1000))
+                   : Format(news_texts::kConnectTimeout,
+                            static_cast<std::int64_t>((limits.connectTimeoutMs + 999) / 1000));
     }
     std::string text = errorBuffer && *errorBuffer ? errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {

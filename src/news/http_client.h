@@ -32,8 +32,8 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    std::string body;       // lines joined with CR LF
-    int status = 0;         // 0 success, an HTTP error's status code, -1 any other failure
+    std::string body;  // lines joined with CR LF
+    int status = 0;  // 0 success, an HTTP error's status code, -1 any other failure
     std::string errorText;  // the failure's message
 };
 
@@ -50,11 +50,8 @@ public:
 
 // The request headers every download sends.
 inline constexpr const char* kRequestHeaders[] = {
-    "Pragma: no-cache",
-    "Cache-Control: no-cache, no-store",
-    "Accept: text/xml, text/plain",
-    "Accept-Charset: ISO_8859-1",
-    "Accept-Encoding: identity",
+    "Pragma: no-cache",           "Cache-Control: no-cache, no-store", "Accept: text/xml, text/plain",
+    "Accept-Charset: ISO_8859-1", "Accept-Encoding: identity",
 };
 
 // The protocols a redirect from `url` may lead to: "https" from an https address, else "http,https".

@@ -41,8 +41,10 @@ std::int64_t PoolDataVersion(const std::string& path, bool varPool) {
     try {
         double date = 0;
         std::int32_t version = 0;
-        if (varPool) ReadVarFileInfo(path, date, version, kModulePoolMarker);
-        else ReadDataFileInfo(path, date, version, kModulePoolMarker);
+        if (varPool)
+            ReadVarFileInfo(path, date, version, kModulePoolMarker);
+        else
+            ReadDataFileInfo(path, date, version, kModulePoolMarker);
         return version;
     } catch (const std::exception&) {
         return kVersionQueryFailed;
@@ -75,21 +77,29 @@ std::int64_t QueryModuleVersion(const std::string& name, const std::string& dire
     const std::string path = (std::filesystem::path(folder) / name).string();
     TDateTime modified = 0;
     switch (ExamineFile(path, modified)) {
-        case FileKind::Missing: return kVersionFileMissing;
-        case FileKind::Other: return kVersionQueryFailed;
-        case FileKind::Regular: break;
+    case FileKind::Missing:
+        return kVersionFileMissing;
+    case FileKind::Other:
+        return kVersionQueryFailed;
+    case FileKind::Regular:
+        break;
     }
     switch (kind) {
-        case vtProgramVer: return ProgramVersionNumber(path, true);
-        case vtFVPVer: return PoolDataVersion(path, true);
-        case vtFDPVer: return PoolDataVersion(path, false);
-        case vtPLZVer: {
-            TIDXVersionInfo info;
-            info.ReadFromFile(path);
-            return info.VersionNumber();
-        }
-        case vtFileDate: return FileDateVersion(modified);
-        default: return kVersionQueryFailed;
+    case vtProgramVer:
+        return ProgramVersionNumber(path, true);
+    case vtFVPVer:
+        return PoolDataVersion(path, true);
+    case vtFDPVer:
+        return PoolDataVersion(path, false);
+    case vtPLZVer: {
+        TIDXVersionInfo info;
+        info.ReadFromFile(path);
+        return info.VersionNumber();
+    }
+    case vtFileDate:
+        return FileDateVersion(modified);
+    default:
+        return kVersionQueryFailed;
     }
 }
 

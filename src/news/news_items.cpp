@@ -25,7 +25,7 @@ void SortNewestFirst(std::vector<T>& entries) {
 
 VersionKind VersionKindOf(const std::string& text) {
     static constexpr std::pair<std::string_view, VersionKind> kKinds[] = {
-        {"vtProgramVer", vtProgramVer}, {"vtFVPVer", vtFVPVer}, {"vtFDPVer", vtFDPVer},
+        {"vtProgramVer", vtProgramVer}, {"vtFVPVer", vtFVPVer},     {"vtFDPVer", vtFDPVer},
         {"vtPLZVer", vtPLZVer},         {"vtFileDate", vtFileDate},
     };
     for (const auto& [name, kind] : kKinds) {
@@ -139,7 +139,8 @@ int TModuleList::CheckModules() {
             update->RequirementMet = false;
         }
     }
-    return static_cast<int>(std::count_if(updates_.begin(), updates_.end(), [](const auto& u) { return !u->UpToDate; }));
+    return static_cast<int>(
+        std::count_if(updates_.begin(), updates_.end(), [](const auto& u) { return !u->UpToDate; }));
 }
 
 void TModuleList::FillUpdateList(TUpdateList& list) const {

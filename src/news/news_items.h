@@ -19,16 +19,21 @@ VK_DECLARE_ERROR(ENewsError, Exception);
 
 // Version kinds of the update description's attribute "vertype".
 enum VersionKind : std::uint8_t {
-    vtUnknown = 0, vtProgramVer = 1, vtFVPVer = 2, vtFDPVer = 3, vtPLZVer = 4, vtFileDate = 5,
+    vtUnknown = 0,
+    vtProgramVer = 1,
+    vtFVPVer = 2,
+    vtFDPVer = 3,
+    vtPLZVer = 4,
+    vtFileDate = 5,
 };
 // "vtProgramVer" .. "vtFileDate" ignoring letter case; any other text gives vtUnknown.
 VersionKind VersionKindOf(const std::string& text);
 
 // Results of the module version query below 0.
-inline constexpr std::int64_t kVersionQueryFailed = -101;   // the version could not be read
-inline constexpr std::int64_t kVersionNoDirectory = -102;   // the directory key names no folder
-inline constexpr std::int64_t kVersionFileMissing = -103;   // the file does not exist
-inline constexpr std::int64_t kVersionNotQueried = -104;    // initial value, never returned
+inline constexpr std::int64_t kVersionQueryFailed = -101;  // the version could not be read
+inline constexpr std::int64_t kVersionNoDirectory = -102;  // the directory key names no folder
+inline constexpr std::int64_t kVersionFileMissing = -103;  // the file does not exist
+inline constexpr std::int64_t kVersionNotQueried = -104;  // initial value, never returned
 
 class TCustomNewsUpdate {
 public:
@@ -108,7 +113,7 @@ public:
     bool IsVisible(const TNews& news) const;
 
     std::vector<std::string> HiddenCategories;  // lower case
-    std::vector<std::string> ShownCategories;   // lower case
+    std::vector<std::string> ShownCategories;  // lower case
     TDateTime ShowSince = 0;
     bool FilterByCategory = true;
     bool FilterByDate = false;

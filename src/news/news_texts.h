@@ -25,7 +25,8 @@ inline constexpr std::string_view kAskStartUpdateCheck =
 inline constexpr std::string_view kAskStartNewsCheck =
     "Soll jetzt die automatische News-Überprüfung gestartet werden?|"
     "Stellen Sie sicher, dass eine Verbindung zum Internet besteht.";
-inline constexpr std::string_view kAskDisableUpdateCheck = "Soll die automatische Update-Überprüfung deaktiviert werden?";
+inline constexpr std::string_view kAskDisableUpdateCheck =
+    "Soll die automatische Update-Überprüfung deaktiviert werden?";
 inline constexpr std::string_view kAskDisableNewsCheck = "Soll die automatische News-Überprüfung deaktiviert werden?";
 
 // The redirector and the download.
@@ -47,7 +48,8 @@ inline constexpr std::string_view kNoServerAddress =
     "(Einstellung \"RedirectXML\" im Abschnitt \"InternetCheck\").";
 inline constexpr std::string_view kAddressRefused = "Die Adresse \"%s\" ist nicht erlaubt (nur http:// und https://).";
 inline constexpr std::string_view kConnectTimeout = "Zeitüberschreitung beim Verbindungsaufbau (%d Sekunden).";
-inline constexpr std::string_view kTotalTimeout = "Zeitüberschreitung: der Server hat nicht innerhalb von %d Sekunden geantwortet.";
+inline constexpr std::string_view kTotalTimeout =
+    "Zeitüberschreitung: der Server hat nicht innerhalb von %d Sekunden geantwortet.";
 inline constexpr std::string_view kAnswerTooLarge = "Die Antwort des Servers ist größer als %d KB.";
 inline constexpr std::string_view kNotAFile = "\"%s\" ist keine Datei.";
 
@@ -84,7 +86,8 @@ inline constexpr std::string_view kNewsInterval = "Anzahl Tage zwischen News-Üb
 inline constexpr std::string_view kCheckNow = "Jetzt überprüfen";
 inline constexpr std::string_view kGroupInternet = "&Internet-Einstellungen";
 // On Linux the system's proxy is the environment's, not a browser's.
-inline constexpr std::string_view kUseSystemProxy = "Benutze Proxy-Einstellungen der Umgebung (http_proxy, https_proxy, no_proxy)";
+inline constexpr std::string_view kUseSystemProxy =
+    "Benutze Proxy-Einstellungen der Umgebung (http_proxy, https_proxy, no_proxy)";
 inline constexpr std::string_view kUseOwnProxy = "Eigene Proxy-Einstellungen verwenden";
 inline constexpr std::string_view kUseProxy = "Proxy-Server verwenden";
 inline constexpr std::string_view kProxyServer = "Proxy-Server";
@@ -93,7 +96,8 @@ inline constexpr std::string_view kAskForConnection = "Verbindungsaufbau bestät
 inline constexpr std::string_view kLastCheck = "(Letzte Überprüfung: %s)";
 inline constexpr std::string_view kNoCheckYet = "<bislang keine Überprüfung durchgeführt>";
 inline constexpr std::string_view kInvalidPort = "Der Port des Proxy-Servers muss zwischen 1 und 65535 liegen.";
-inline constexpr std::string_view kInvalidInterval = "Die Anzahl Tage zwischen den Überprüfungen muss zwischen 0 und 365 liegen.";
+inline constexpr std::string_view kInvalidInterval =
+    "Die Anzahl Tage zwischen den Überprüfungen muss zwischen 0 und 365 liegen.";
 inline constexpr std::string_view kNoProxyServer = "Es wurde kein Proxy-Server angegeben.";
 
 }  // namespace vk::news_texts

@@ -41,7 +41,8 @@ void TNewsUpdateMgr::AutoCheck() {
     TCustomSettings& settings = ns::Store();
     if (ns::RedirectXML(settings).empty()) return;
     if (OnSetupRequest && !settings.ValueExists(ns::kSection, ns::kCheckForUpdates)) {
-        if (ShowMessageBox(std::string(nt::kSetupQuestion), DialogType::Confirmation, mbYes | mbNo, true, mrYes) == mrYes) {
+        if (ShowMessageBox(std::string(nt::kSetupQuestion), DialogType::Confirmation, mbYes | mbNo, true, mrYes) ==
+            mrYes) {
             OnSetupRequest();
         } else {
             settings.WriteBool(ns::kSection, ns::kCheckForUpdates, PersistState, true);

@@ -27,7 +27,7 @@ public:
     // `redirector` nullptr: the program-wide one (Redirector()). The settings store must exist.
     explicit TNewsUpdateMgr(TRedirector* redirector = nullptr);
 
-    std::string AddId;        // inserted into update links that ask for it
+    std::string AddId;  // inserted into update links that ask for it
     std::string ProductName;  // application name for the news description
     std::function<void()> OnSetupRequest;  // show the options dialog on its page "Internet"
     ShowNewsEvent OnShowNews;

@@ -39,8 +39,7 @@ int HexValue(char c) {
 std::string PercentDecode(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
             i += 2;
         } else {
@@ -64,7 +63,8 @@ void SplitHostPort(std::string_view hostPort, std::string& host, int& port) {
     if (!hostPort.empty() && hostPort.front() == '[') {
         const std::size_t close = hostPort.find(']');
         host = std::string(hostPort.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        if (close != std::string_view::npos && close + 1 < hostPort.size() && hostPort[close + 1] == ':') colon = close + 1;
+        if (close != std::string_view::npos && close + 1 < hostPort.size() && hostPort[close + 1] == ':')
+            colon = close + 1;
     } else {
         colon = hostPort.rfind(':');
         host = std::string(hostPort.substr(0, colon));

@@ -107,7 +107,8 @@ std::string TRedirector::GetAddress(int id) {
 void TRedirector::LoadRedirects(bool noQuestion, bool silent) {
     if (ProductID.empty()) throw ERedirectorError(std::string(nt::kNoProductId));
     if (ns::Store().ReadBool(ns::kSection, ns::kAskForConnection, false) && !noQuestion) {
-        if (ShowMessageBox(std::string(nt::kAskConnection), DialogType::Confirmation, mbOK | mbCancel, true, mrOk) != mrOk) {
+        if (ShowMessageBox(std::string(nt::kAskConnection), DialogType::Confirmation, mbOK | mbCancel, true, mrOk) !=
+            mrOk) {
             throw ERedirectorError(std::string(nt::kConnectionRefused));
         }
     }
@@ -125,7 +126,8 @@ void TRedirector::LoadRedirects(bool noQuestion, bool silent) {
 
 std::string TRedirector::Download(int id, const std::string& itemName, bool silent) {
     std::unique_ptr<TWaitInfo> wait;
-    if (!silent) wait = std::make_unique<TWaitInfo>(3, std::string(nt::kDownloadWaitText), std::string(nt::kDownloadWaitTitle));
+    if (!silent)
+        wait = std::make_unique<TWaitInfo>(3, std::string(nt::kDownloadWaitText), std::string(nt::kDownloadWaitTitle));
     const std::string address = GetAddress(id);
     if (id == kRedirectTable && address.empty()) throw ERedirectorError(std::string(nt::kNoServerAddress));
     if (id == kRedirectTable && StartsWithIgnoreCase(address, "file://")) {

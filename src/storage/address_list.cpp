@@ -62,9 +62,8 @@ void TAddressList::RaiseFieldTextError() const {
 }
 
 void* TAddressList::GetFieldObject(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < count_
-               ? values_[static_cast<std::size_t>(index)].object
-               : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < count_ ? values_[static_cast<std::size_t>(index)].object
+                                                                  : nullptr;
 }
 
 void TAddressList::SetFieldValue(int index, const std::string& text) {

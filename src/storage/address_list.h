@@ -41,8 +41,8 @@ public:
     virtual void RaiseNotInEditMode();
     virtual void ClearValues();
     virtual void Append();  // browse -> append, buffer emptied, Modified
-    virtual void Edit();    // checks browse; the concrete list switches to alsEdit
-    virtual void Post();    // checks edit or append; the concrete list writes, then browse
+    virtual void Edit();  // checks browse; the concrete list switches to alsEdit
+    virtual void Post();  // checks edit or append; the concrete list writes, then browse
     virtual void Cancel();  // checks edit or append; the concrete list discards, then browse
     virtual void BeginUpdate();
     virtual void EndUpdate();  // then FieldChanged(-1)

@@ -117,8 +117,7 @@ void TDataPool::Flush() {
     for (;;) {
         Page* lowest = nullptr;
         for (Page& page : pages_) {
-            if (page.pageIndex >= 0 && page.dirty &&
-                (lowest == nullptr || page.pageIndex < lowest->pageIndex)) {
+            if (page.pageIndex >= 0 && page.dirty && (lowest == nullptr || page.pageIndex < lowest->pageIndex)) {
                 lowest = &page;
             }
         }
@@ -175,8 +174,7 @@ void TDataPool::LoadPage(Page& page, std::int64_t pageIndex) {
     std::size_t got = 0;
     if (pageIndex <= lastPage_) {
         while (got < PageSize) {
-            ssize_t n = ::pread(fd_, page.data + got, PageSize - got,
-                                static_cast<off_t>(page.start + got));
+            ssize_t n = ::pread(fd_, page.data + got, PageSize - got, static_cast<off_t>(page.start + got));
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -270,8 +268,8 @@ std::int64_t TDataPool::Append(const void* buffer, std::int64_t count) {
             Stamp(*page);
         }
         const auto offset = static_cast<std::size_t>(size_ - page->start);
-        const auto chunk = static_cast<std::size_t>(
-            std::min<std::int64_t>(count, PageSize - static_cast<std::int64_t>(offset)));
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::int64_t>(count, PageSize - static_cast<std::int64_t>(offset)));
         std::memcpy(page->data + offset, in, chunk);
         in += chunk;
         page->used = std::max<std::int32_t>(page->used, static_cast<std::int32_t>(offset + chunk));
@@ -299,8 +297,8 @@ void TDataPool::Write(const void* buffer, std::int64_t position, std::int64_t co
     while (inPlace > 0) {
         Page& page = FetchPage(position);
         const auto offset = static_cast<std::size_t>(position - page.start);
-        const auto chunk = static_cast<std::size_t>(
-            std::min<std::int64_t>(inPlace, PageSize - static_cast<std::int64_t>(offset)));
+        const auto chunk =
+            static_cast<std::size_t>(std::min<std::int64_t>(inPlace, PageSize - static_cast<std::int64_t>(offset)));
         std::memcpy(page.data + offset, in, chunk);
         page.used = std::max<std::int32_t>(page.used, static_cast<std::int32_t>(offset + chunk));
         page.dirty = true;

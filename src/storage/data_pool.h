@@ -53,10 +53,10 @@ public:
 private:
     struct Page {
         std::int64_t pageIndex = -1;  // -1 = free
-        std::int64_t start = 0;       // byte offset = pageIndex * PageSize
-        std::int32_t used = 0;        // valid bytes from start
+        std::int64_t start = 0;  // byte offset = pageIndex * PageSize
+        std::int32_t used = 0;  // valid bytes from start
         bool dirty = false;
-        std::uint64_t stamp = 0;      // useCounter_ at the last access
+        std::uint64_t stamp = 0;  // useCounter_ at the last access
         unsigned char data[PageSize];
     };
 

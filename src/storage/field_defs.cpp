@@ -44,10 +44,17 @@ bool IsAvailableAdrFieldType(int fieldType) {
         return true;
     }
     switch (fieldType) {
-        case 32: case 34: case 47: case 63: case 76: case 77: case 79: case 82:
-            return true;
-        default:
-            return false;
+    case 32:
+    case 34:
+    case 47:
+    case 63:
+    case 76:
+    case 77:
+    case 79:
+    case 82:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -165,9 +172,7 @@ namespace {
 // Detaches OnChange while a list is rebuilt; reattaches it also when loading fails.
 class ChangeGuard {
 public:
-    explicit ChangeGuard(TFieldDefs::TNotify& slot) : slot_(slot), saved_(std::move(slot)) {
-        slot_ = nullptr;
-    }
+    explicit ChangeGuard(TFieldDefs::TNotify& slot) : slot_(slot), saved_(std::move(slot)) { slot_ = nullptr; }
     ~ChangeGuard() { slot_ = std::move(saved_); }
     ChangeGuard(const ChangeGuard&) = delete;
     ChangeGuard& operator=(const ChangeGuard&) = delete;
@@ -212,9 +217,8 @@ int TFieldDefs::Add(std::unique_ptr<TFieldDef> definition) {
     return Count() - 1;
 }
 
-int TFieldDefs::AddField(const std::string& name, std::uint8_t dataType, std::int32_t size,
-                         std::int32_t decimals, const TAdrTypes& adrTypes,
-                         const std::string& caption) {
+int TFieldDefs::AddField(const std::string& name, std::uint8_t dataType, std::int32_t size, std::int32_t decimals,
+                         const TAdrTypes& adrTypes, const std::string& caption) {
     auto definition = std::make_unique<TFieldDef>();
     definition->SetName(name);
     definition->SetDataType(dataType);

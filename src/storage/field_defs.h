@@ -40,9 +40,9 @@ public:
     static std::unique_ptr<TFieldDef> CreateFromPool(TVarPool& pool);
 
     virtual void SaveToPool(TVarPool& pool) const;  // block version 4
-    virtual void LoadFromPool(TVarPool& pool);      // versions 0 and up
-    virtual void Assign(const TFieldDef& source);   // copies every field
-    virtual std::string DisplayName() const;        // Caption, or Name when empty
+    virtual void LoadFromPool(TVarPool& pool);  // versions 0 and up
+    virtual void Assign(const TFieldDef& source);  // copies every field
+    virtual std::string DisplayName() const;  // Caption, or Name when empty
     virtual void SetCaption(const std::string& caption);
     // Raises EUnavailableAdrFieldType for a number outside the known types; the set stays.
     virtual void SetAdrTypes(const TAdrTypes& types);
@@ -98,9 +98,8 @@ public:
     // Makes the name unique (name, name.1, name.2 ... ignoring letter case), appends,
     // sends OnChange; returns the position.
     int Add(std::unique_ptr<TFieldDef> definition);
-    int AddField(const std::string& name, std::uint8_t dataType, std::int32_t size,
-                 std::int32_t decimals, const TAdrTypes& adrTypes = {},
-                 const std::string& caption = {});
+    int AddField(const std::string& name, std::uint8_t dataType, std::int32_t size, std::int32_t decimals,
+                 const TAdrTypes& adrTypes = {}, const std::string& caption = {});
     TFieldDef& Items(int index) const;  // raises "Invalid field index."
     TFieldDef& operator[](int index) const { return Items(index); }
     int Count() const { return static_cast<int>(items_.size()); }

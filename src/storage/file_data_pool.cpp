@@ -136,8 +136,7 @@ void TFileDataPool::ReadHeader() {
     date_ = ReadDouble(*this, length + 4);
     dataVersion_ = ReadInt32(*this, length + 12);
     if (GetMinDataVersion() != -1 && dataVersion_ < GetMinDataVersion()) {
-        throw EFileDataPoolError(
-            Format(kFormatTooOld, FileName(), dataVersion_, GetMinDataVersion()));
+        throw EFileDataPoolError(Format(kFormatTooOld, FileName(), dataVersion_, GetMinDataVersion()));
     }
 }
 
@@ -165,8 +164,7 @@ std::int64_t FindMarker(TDataPool& pool, const std::string& marker) {
 
 }  // namespace
 
-void ReadDataFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion,
-                      const std::string& marker) {
+void ReadDataFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion, const std::string& marker) {
     TDataPool pool(fileName);
     const std::int64_t end = FindMarker(pool, marker);
     date = ReadDouble(pool, end + 4);
@@ -174,8 +172,7 @@ void ReadDataFileInfo(const std::string& fileName, double& date, std::int32_t& d
     pool.Close();
 }
 
-void ReadVarFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion,
-                     const std::string& marker) {
+void ReadVarFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion, const std::string& marker) {
     TDataPool pool(fileName);
     const std::int64_t end = FindMarker(pool, marker);
     if (ReadInt32(pool, end) < 2) {

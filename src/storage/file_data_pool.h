@@ -51,9 +51,7 @@ private:
 // Marker is the identifier text to look for among the file's first 201 bytes; when it is
 // missing (or the file does not exist) a vk::Exception names marker and file.
 // ReadVarFileInfo: a header version below 2 gives the file's modification time and -1.
-void ReadDataFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion,
-                      const std::string& marker);
-void ReadVarFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion,
-                     const std::string& marker);
+void ReadDataFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion, const std::string& marker);
+void ReadVarFileInfo(const std::string& fileName, double& date, std::int32_t& dataVersion, const std::string& marker);
 
 }  // namespace vk

@@ -23,21 +23,33 @@ void AppendFolded(std::string& out, char32_t cp) {
     if (cp >= 0xC0 && cp <= 0xFF) {
         // Latin-1 letters from U+00C0; upper and lower case share their folded form.
         static const char* const folded[64] = {
-            "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-            "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",
-            "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-            "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y"};
+            "a", "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",  "i",
+            "d", "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",
+            "a", "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",  "i",
+            "d", "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", "th", "y"};
         if (const char* f = folded[cp - 0xC0]) {
             out += f;
             return;
         }
     }
     switch (cp) {
-        case 0x0160: case 0x0161: out += "s"; return;    // Š š
-        case 0x017D: case 0x017E: out += "z"; return;    // Ž ž
-        case 0x0152: case 0x0153: out += "oe"; return;   // Œ œ
-        case 0x0178: out += "y"; return;                 // Ÿ
-        default: break;
+    case 0x0160:
+    case 0x0161:
+        out += "s";
+        return;  // Š š
+    case 0x017D:
+    case 0x017E:
+        out += "z";
+        return;  // Ž ž
+    case 0x0152:
+    case 0x0153:
+        out += "oe";
+        return;  // Œ œ
+    case 0x0178:
+        out += "y";
+        return;  // Ÿ
+    default:
+        break;
     }
     if (cp == utf8::kInvalid) {
         out.push_back('?');
@@ -141,9 +153,7 @@ int TIntList::Store(TEntry entry) {
     return position;
 }
 
-int TIntList::Add(std::int32_t value, void* object) {
-    return Store(TEntry{value, -1, {}, object});
-}
+int TIntList::Add(std::int32_t value, void* object) { return Store(TEntry{value, -1, {}, object}); }
 
 int TIntList::AddText(std::int32_t value, const std::string& text, void* object) {
     return Store(TEntry{value, -1, text, object});
@@ -228,8 +238,7 @@ int TIntList::IndexOf(std::int32_t value) const {
     if (sorted_ && sortMode_ == TSortMode::Value) {
         auto it = std::lower_bound(entries_.begin(), entries_.end(), value,
                                    [](const TEntry& e, std::int32_t v) { return e.value < v; });
-        return it != entries_.end() && it->value == value ? static_cast<int>(it - entries_.begin())
-                                                          : -1;
+        return it != entries_.end() && it->value == value ? static_cast<int>(it - entries_.begin()) : -1;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].value == value) {
@@ -258,8 +267,7 @@ int TIntList::IndexOfText(const std::string& text) const {
 }
 
 void TIntList::Sort() {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [this](const TEntry& a, const TEntry& b) { return Less(a, b); });
+    std::stable_sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) { return Less(a, b); });
 }
 
 void TIntList::SetSorted(bool sorted) {

@@ -216,9 +216,7 @@ std::int32_t TVarPool::EndBlock() {
     return version;
 }
 
-std::int32_t TVarPool::BlockVersion() const {
-    return blockVersions_.empty() ? 0 : blockVersions_.back();
-}
+std::int32_t TVarPool::BlockVersion() const { return blockVersions_.empty() ? 0 : blockVersions_.back(); }
 
 // ---- reading ---------------------------------------------------------------------------------
 
@@ -322,8 +320,7 @@ void TVarPool::ReadData(void* buffer, std::int32_t size) {
 
 // ---- TFileVarPool ----------------------------------------------------------------------------
 
-TFileVarPool::TFileVarPool(std::string fileName)
-    : pool_(std::make_unique<TDataPool>(std::move(fileName))) {}
+TFileVarPool::TFileVarPool(std::string fileName) : pool_(std::make_unique<TDataPool>(std::move(fileName))) {}
 
 TFileVarPool::~TFileVarPool() = default;
 

@@ -23,8 +23,14 @@ enum : std::uint8_t { vpmRead = 0, vpmReadOnly = 1, vpmWrite = 2 };
 
 // Item tags of the stream.
 enum : std::uint8_t {
-    vpBlockBegin = 1, vpBlockEnd = 2, vpBoolean = 3, vpByte = 5, vpInteger = 6,
-    vpString = 8, vpDateTime = 9, vpData = 12,
+    vpBlockBegin = 1,
+    vpBlockEnd = 2,
+    vpBoolean = 3,
+    vpByte = 5,
+    vpInteger = 6,
+    vpString = 8,
+    vpDateTime = 9,
+    vpData = 12,
 };
 
 class TVarPool {
@@ -34,7 +40,7 @@ public:
     TVarPool(const TVarPool&) = delete;
     TVarPool& operator=(const TVarPool&) = delete;
 
-    virtual std::string GetName() const = 0;        // name used in messages
+    virtual std::string GetName() const = 0;  // name used in messages
     virtual std::string GetIdentifier() const = 0;  // the format identifier (magic)
     virtual std::int32_t GetMaxVersion() const { return 2; }
     virtual std::int32_t GetMinVersion() const { return 0; }
@@ -53,7 +59,7 @@ public:
     void WriteByte(std::uint8_t value);
     void WriteInteger(std::int32_t value);
     void WriteString(const std::string& value);  // UTF-8, stored as Windows-1252
-    void WriteDateTime(double value);             // any 8-byte double
+    void WriteDateTime(double value);  // any 8-byte double
     void WriteData(const void* buffer, std::int32_t size);
 
     // Reading (modes vpmRead, vpmReadOnly).

@@ -49,8 +49,7 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
     {101, "UebgID", "Übergabe-ID", vgKopfdaten, dtAlphanumeric, 20, -1, VK_TEXT(r.Header.UebgID),
      "Enthält die Datensatz-Referenz (Übergabe-ID). Dabei handelt es sich um eine eindeutige, "
      "fortlaufend hochgezählte Nummer (je Datei)."},
-    {102, "Fehlercodes", "Fehlercodes", vgKopfdaten, dtAlphanumeric, 20, -1,
-     VK_TEXT(r.Header.Fehlercodes),
+    {102, "Fehlercodes", "Fehlercodes", vgKopfdaten, dtAlphanumeric, 20, -1, VK_TEXT(r.Header.Fehlercodes),
      "Enthält die Fehlernummern getrennt durch Komma gemäß Tabelle Fehlercodes. Es können ggf. "
      "mehrere Fehlercodes pro Datensatz vorkommen."},
     {302, "FehlercodeTxt", "Fehlercode (Text)", vgKopfdaten, dtAlphanumeric, 50, -1,
@@ -59,40 +58,37 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
      "ein entsprechender Hinweis ausgegeben."},
     {103, "VelRndID", "Velorand-ID", vgDatamatrixcode, dtInteger, 0, 0, VK_INT(r.Matrixcode.VelRndID),
      "Enthält die numerisch eindeutige Velorand-ID."},
-    {104, "ProdVar", "Produktvariante", vgDatamatrixcode, dtInteger, 0, 0,
-     VK_INT(r.Matrixcode.ProdVar), "Enthält die Nummer der Velorand-Produktvariante."},
+    {104, "ProdVar", "Produktvariante", vgDatamatrixcode, dtInteger, 0, 0, VK_INT(r.Matrixcode.ProdVar),
+     "Enthält die Nummer der Velorand-Produktvariante."},
     {304, "ProdVarTxt", "Produktvariante (Text)", vgDatamatrixcode, dtAlphanumeric, 50, 0,
      VK_TEXT(r.Matrixcode.GetProdVarText()), "Enthält die Velorand-Produktvariante als Klartext."},
-    {105, "VersProd", "Versionsnummer PPL", vgDatamatrixcode, dtInteger, 0, 0,
-     VK_INT(r.Matrixcode.VersProd), "Enthält die Versionsnummer der Produkt- und Preisliste."},
-    {106, "ProdID", "Produktschlüssel", vgDatamatrixcode, dtAlphanumeric, 5, 0,
-     VK_INT(r.Matrixcode.ProdID), "Enthält den Produktschlüssel der Tarvenia."},
-    {107, "FrkArt", "Kennziffer Frankierart", vgDatamatrixcode, dtInteger, 0, 0,
-     VK_INT(r.Matrixcode.FrkArt), "Enthält die Kennziffer der Frankierart."},
+    {105, "VersProd", "Versionsnummer PPL", vgDatamatrixcode, dtInteger, 0, 0, VK_INT(r.Matrixcode.VersProd),
+     "Enthält die Versionsnummer der Produkt- und Preisliste."},
+    {106, "ProdID", "Produktschlüssel", vgDatamatrixcode, dtAlphanumeric, 5, 0, VK_INT(r.Matrixcode.ProdID),
+     "Enthält den Produktschlüssel der Tarvenia."},
+    {107, "FrkArt", "Kennziffer Frankierart", vgDatamatrixcode, dtInteger, 0, 0, VK_INT(r.Matrixcode.FrkArt),
+     "Enthält die Kennziffer der Frankierart."},
     {307, "FrkArtTxt", "Frankierart (Text)", vgDatamatrixcode, dtAlphanumeric, 50, 0,
      VK_TEXT(r.Matrixcode.GetFrkArtText()), "Enthält die Frankierart als Klartext."},
     {108, "FrkDat", "Frankierdatum aus Matrixcode", vgDatamatrixcode, dtDate, 0, -1, nullptr,
      "Enthält das Frankierdatum aus dem Matrixcode."},
-    {109, "EinlAbrNr", "Abrechnung (DV)", vgDatamatrixcode, dtAlphanumeric, 5, -1,
-     VK_TEXT(r.Matrixcode.EinlAbrNr),
+    {109, "EinlAbrNr", "Abrechnung (DV)", vgDatamatrixcode, dtAlphanumeric, 5, -1, VK_TEXT(r.Matrixcode.EinlAbrNr),
      "Enthält die Nummer der zugehörigen Abrechnung bei DV-Freimachung."},
-    {110, "SerienNr", "Seriennummer", vgDatamatrixcode, dtAlphanumeric, 10, -1,
-     VK_TEXT(r.Matrixcode.SerienNr),
+    {110, "SerienNr", "Seriennummer", vgDatamatrixcode, dtAlphanumeric, 10, -1, VK_TEXT(r.Matrixcode.SerienNr),
      "Enthält die Seriennummer der Frankiereinrichtung (z.B.: 3D04000005)."},
-    {111, "AuftrNr", "Auftragsnummer", vgDatamatrixcode, dtAlphanumeric, 14, -1,
-     VK_TEXT(r.Matrixcode.AuftrNr), "Enthält die Auftragsnummer (z.B.: 56789432101274)."},
-    {112, "ZKZ", "Zeitungskennziffer", vgDatamatrixcode, dtAlphanumeric, 6, -1,
-     VK_TEXT(r.Matrixcode.ZKZ), "Enthält bei Pressesendungen die Zeitungskennziffer (ZKZ)."},
+    {111, "AuftrNr", "Auftragsnummer", vgDatamatrixcode, dtAlphanumeric, 14, -1, VK_TEXT(r.Matrixcode.AuftrNr),
+     "Enthält die Auftragsnummer (z.B.: 56789432101274)."},
+    {112, "ZKZ", "Zeitungskennziffer", vgDatamatrixcode, dtAlphanumeric, 6, -1, VK_TEXT(r.Matrixcode.ZKZ),
+     "Enthält bei Pressesendungen die Zeitungskennziffer (ZKZ)."},
     {113, "HeftNr", "Heft-Nr.", vgDatamatrixcode, dtAlphanumeric, 5, -1, VK_TEXT(r.Matrixcode.HeftNr),
      "Enthält bei Pressesendungen die Heft-Nummer."},
-    {114, "AboNr", "Abonnement-Nr.", vgDatamatrixcode, dtAlphanumeric, 24, -1,
-     VK_TEXT(r.Matrixcode.AboNr), "Enthält bei Pressesendungen die Abonnement-Nummer."},
+    {114, "AboNr", "Abonnement-Nr.", vgDatamatrixcode, dtAlphanumeric, 24, -1, VK_TEXT(r.Matrixcode.AboNr),
+     "Enthält bei Pressesendungen die Abonnement-Nummer."},
     {115, "SdgNr", "Sendungsnr.", vgDatamatrixcode, dtAlphanumeric, 8, -1, VK_INT(r.Matrixcode.SdgNr),
      "Enthält die Sendungsnummer."},
     {116, "Teiln", "Teilname", vgDatamatrixcode, dtAlphanumeric, 3, -1, VK_TEXT(r.Matrixcode.Teiln),
      "Enthält die Teilname an DV-Freimachung aus dem Matrixcode."},
-    {117, "KdInfoDMC", "Info DMC", vgDatamatrixcode, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.Matrixcode.KdInfoDMC),
+    {117, "KdInfoDMC", "Info DMC", vgDatamatrixcode, dtAlphanumeric, 50, -1, VK_TEXT(r.Matrixcode.KdInfoDMC),
      "Enthält kundenindividuelle Informationen aus dem Matrixcode (empfohlen wird die "
      "Kundennummer des Empfängerkunden)."},
     {118, "SdgS", "Sendungsschicksal", vgAdressmerkmal, dtInteger, 0, 0, VK_INT(r.Schicksaal.SdgS),
@@ -103,18 +99,15 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
      "Enthält die Nummer des Adressmerkmals."},
     {319, "AdrMerkTxt", "Adressmerkmal (Text)", vgAdressmerkmal, dtAlphanumeric, 50, 0,
      VK_TEXT(r.Schicksaal.GetAdrMerkText()), "Enthält das Adressmerkmal als Klartext."},
-    {120, "AbrProdNrAdress", "Nummer des Abrechnungsproduktes der Adressinformation", vgAbrechnung,
-     dtAlphanumeric, 9, -1, VK_TEXT(r.Abrechnung.AbrProdNrAdress),
-     "Enthält die Nummer des Abrechnungsproduktes der Adressinformation."},
-    {320, "AbrProdNrAdressTxt", "Abrechnungsprodukt der Adressinformation", vgAbrechnung,
-     dtAlphanumeric, 50, -1, VK_TEXT(r.Abrechnung.GetAbrProdAdressText()),
+    {120, "AbrProdNrAdress", "Nummer des Abrechnungsproduktes der Adressinformation", vgAbrechnung, dtAlphanumeric, 9,
+     -1, VK_TEXT(r.Abrechnung.AbrProdNrAdress), "Enthält die Nummer des Abrechnungsproduktes der Adressinformation."},
+    {320, "AbrProdNrAdressTxt", "Abrechnungsprodukt der Adressinformation", vgAbrechnung, dtAlphanumeric, 50, -1,
+     VK_TEXT(r.Abrechnung.GetAbrProdAdressText()),
      "Enthält das Abrechnungsprodukt der Adressinformation als Klartext."},
-    {121, "AbrProdRetoure", "Nummer des Abrechnungsproduktes der Retoure", vgAbrechnung,
-     dtAlphanumeric, 9, -1, VK_TEXT(r.Abrechnung.AbrProdRetoure),
-     "Enthält die Nummer des Abrechnungsproduktes der Retoure."},
-    {321, "AbrProdRetoureTxt", "Abrechnungsproduktes der Retoure", vgAbrechnung, dtAlphanumeric, 50,
-     -1, VK_TEXT(r.Abrechnung.GetAbrProdRetoureText()),
-     "Enthält das Abrechnungsprodukt der Retoure als Klartext."},
+    {121, "AbrProdRetoure", "Nummer des Abrechnungsproduktes der Retoure", vgAbrechnung, dtAlphanumeric, 9, -1,
+     VK_TEXT(r.Abrechnung.AbrProdRetoure), "Enthält die Nummer des Abrechnungsproduktes der Retoure."},
+    {321, "AbrProdRetoureTxt", "Abrechnungsproduktes der Retoure", vgAbrechnung, dtAlphanumeric, 50, -1,
+     VK_TEXT(r.Abrechnung.GetAbrProdRetoureText()), "Enthält das Abrechnungsprodukt der Retoure als Klartext."},
     {122, "AbrKontrakt", "Abrechnungsnummer Velorand", vgAbrechnung, dtAlphanumeric, 14, -1,
      VK_TEXT(r.Abrechnung.AbrKontrakt),
      "Enthält die Abrechnungsnummer, unter der das Velorand-Produkt abgerechnet wurde."},
@@ -122,11 +115,9 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
      "Enthält den Vornamen oder die erste Zeile des Firmennamens auf der Originalsendung."},
     {124, "Kd_Na2", "Nachname", vgOriginalanschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.Original.Na2),
      "Enthält den Nachnamen oder die zweite Zeile des Firmennamens auf der Originalsendung."},
-    {125, "Kd_Na3", "Adresszusatz 1", vgOriginalanschrift, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.Original.Na3),
+    {125, "Kd_Na3", "Adresszusatz 1", vgOriginalanschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.Original.Na3),
      "Enthält den Adresszusatz oder die dritte Zeile des Firmennamens auf der Originalsendung."},
-    {126, "Kd_Na4", "Adresszusatz 2", vgOriginalanschrift, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.Original.Na4),
+    {126, "Kd_Na4", "Adresszusatz 2", vgOriginalanschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.Original.Na4),
      "Enthält einen weiteren Adresszusatz oder die vierte Zeile des Firmennamens auf der "
      "Originalsendung."},
     {127, "Kd_Str", "Straße", vgOriginalanschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.Original.Str),
@@ -137,10 +128,9 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
      "Enthält die PLZ aus der Anschrift der Originalsendung."},
     {130, "Kd_Ort", "Ort", vgOriginalanschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.Original.Ort),
      "Enthält den Ort aus der Anschrift der Originalsendung."},
-    {131, "Kd_Postf", "Postfach", vgOriginalanschrift, dtAlphanumeric, 12, -1,
-     VK_TEXT(r.Original.Postf), "Enthält das Postfach aus der Anschrift der Originalsendung."},
-    {132, "Kd_Info", "Kundeninfo", vgOriginalanschrift, dtAlphanumeric, 35, -1,
-     VK_TEXT(r.Original.Info),
+    {131, "Kd_Postf", "Postfach", vgOriginalanschrift, dtAlphanumeric, 12, -1, VK_TEXT(r.Original.Postf),
+     "Enthält das Postfach aus der Anschrift der Originalsendung."},
+    {132, "Kd_Info", "Kundeninfo", vgOriginalanschrift, dtAlphanumeric, 35, -1, VK_TEXT(r.Original.Info),
      "Enthält kundenindividuelle Informationen aus dem Anschriftenbereich von "
      "Markolit-Sendungen. (Häufig die Kundennummer des Empfängerkunden)"},
     {133, "E_Na1", "Vorname", vgErgebnis, dtAlphanumeric, 50, -1, VK_TEXT(r.Ergebnis.Na1),
@@ -164,30 +154,27 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
      "Enthält das Postfach des Ergebnisdatensatzes."},
     {142, "NSA_Na1", "Vorname", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Na1),
      "Enthält den Vornamen oder die erste Zeile des Firmennamens der neuen Anschrift."},
-    {143, "NSA_Na2", "Nachname", vgNeueAnschrift, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.NeueAnschrift.Na2),
+    {143, "NSA_Na2", "Nachname", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Na2),
      "Enthält den Nachnamen oder die zweite Zeile des Firmennamens der neuen Anschrift."},
-    {144, "NSA_Na3", "Namenszusatz 1", vgNeueAnschrift, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.NeueAnschrift.Na3),
+    {144, "NSA_Na3", "Namenszusatz 1", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Na3),
      "Enthält den Adresszusatz oder die dritte Zeile des Firmennamens der neuen Anschrift."},
-    {145, "NSA_Na4", "Namenszusatz 2", vgNeueAnschrift, dtAlphanumeric, 50, -1,
-     VK_TEXT(r.NeueAnschrift.Na4),
+    {145, "NSA_Na4", "Namenszusatz 2", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Na4),
      "Enthält einen weiteren Adresszusatz oder die vierte Zeile des Firmennamens der neuen "
      "Anschrift."},
     {146, "NSA_Str", "Straße", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Str),
      "Enthält die Straße der neuen Anschrift."},
-    {147, "NSA_HNr", "Hausnummer", vgNeueAnschrift, dtAlphanumeric, 20, -1,
-     VK_TEXT(r.NeueAnschrift.HNr), "Enthält die Hausnummer der neuen Anschrift."},
+    {147, "NSA_HNr", "Hausnummer", vgNeueAnschrift, dtAlphanumeric, 20, -1, VK_TEXT(r.NeueAnschrift.HNr),
+     "Enthält die Hausnummer der neuen Anschrift."},
     {148, "NSA_PLZ", "PLZ", vgNeueAnschrift, dtAlphanumeric, 12, -1, VK_TEXT(r.NeueAnschrift.PLZ),
      "Enthält die PLZ der neuen Anschrift."},
     {149, "NSA_Ort", "Ort", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Ort),
      "Enthält den Ort der neuen Anschrift."},
     {150, "NSA_Land", "Land", vgNeueAnschrift, dtAlphanumeric, 50, -1, VK_TEXT(r.NeueAnschrift.Land),
      "Enthält das Land der neuen Anschrift."},
-    {151, "NSA_Postf", "Postfach", vgNeueAnschrift, dtAlphanumeric, 12, -1,
-     VK_TEXT(r.NeueAnschrift.Postf), "Enthält das Postfach der neuen Anschrift."},
-    {152, "NSA_PLZPostf", "PLZ (Postfach)", vgNeueAnschrift, dtAlphanumeric, 12, -1,
-     VK_TEXT(r.NeueAnschrift.PLZPostf), "Enthält die PLZ zum Postfach der neuen Anschrift."},
+    {151, "NSA_Postf", "Postfach", vgNeueAnschrift, dtAlphanumeric, 12, -1, VK_TEXT(r.NeueAnschrift.Postf),
+     "Enthält das Postfach der neuen Anschrift."},
+    {152, "NSA_PLZPostf", "PLZ (Postfach)", vgNeueAnschrift, dtAlphanumeric, 12, -1, VK_TEXT(r.NeueAnschrift.PLZPostf),
+     "Enthält die PLZ zum Postfach der neuen Anschrift."},
     {153, "NSA_OrtPostf", "Ort (Postfach)", vgNeueAnschrift, dtAlphanumeric, 50, -1,
      VK_TEXT(r.NeueAnschrift.OrtPostfach), "Enthält den Ort zum Postfach der neuen Anschrift."},
     {154, "NSA_LandPostf", "Land (Postfach)", vgNeueAnschrift, dtAlphanumeric, 50, -1,
@@ -198,8 +185,7 @@ const std::array<CatalogueEntry, 66> kCatalogue = {{
     {156, "KdInfoDMC_Ascii", "Kundeninfo ASCII", vgErweitert, dtAlphanumeric, 25, -1,
      VK_TEXT(r.Erweiterungen.KdInfoDMC_Ascii),
      "Enthält kundenindividuelle Informationen aus dem Matrixcode als ASCII."},
-    {157, "Reserve", "Reserve", vgErweitert, dtAlphanumeric, 100, -1,
-     VK_TEXT(r.Erweiterungen.Reserve),
+    {157, "Reserve", "Reserve", vgErweitert, dtAlphanumeric, 100, -1, VK_TEXT(r.Erweiterungen.Reserve),
      "Reserve. (Dieses Feld ist für spätere Ergänzungen reserviert und derzeit ohne Inhalt.)"},
 }};
 
@@ -251,8 +237,8 @@ std::string BaseName(const std::string& path) {
 std::unique_ptr<TDataFieldDef> Register(TfcCustomDataFieldManager& manager, const CatalogueEntry& entry) {
     TEditOptionsEvent editor;
     if (entry.item == kItemFrkDat) editor = EditDateOptions;
-    return manager.RegisterField(entry.group, entry.item, entry.name, entry.caption, entry.type,
-                                 entry.size, entry.decimals, std::move(editor));
+    return manager.RegisterField(entry.group, entry.item, entry.name, entry.caption, entry.type, entry.size,
+                                 entry.decimals, std::move(editor));
 }
 
 }  // namespace
@@ -260,8 +246,7 @@ std::unique_ptr<TDataFieldDef> Register(TfcCustomDataFieldManager& manager, cons
 void TVelorandDataFieldManager::Initialize(IDataFieldOwner* owner) {
     owner_ = owner;
     source_ = dynamic_cast<IVelorandFieldSource*>(owner);
-    for (const GroupEntry& group : kGroups)
-        Defs->AddGroup(std::make_unique<TDataGroup>(group.id, group.caption));
+    for (const GroupEntry& group : kGroups) Defs->AddGroup(std::make_unique<TDataGroup>(group.id, group.caption));
     for (const CatalogueEntry& entry : kCatalogue) Defs->Add(Register(*this, entry));
     RegisterFillerField(EditConstantOptions);
 }
@@ -304,8 +289,7 @@ void TVelorandDataFieldManager::GetFieldValue(const TDataFieldDef& definition, s
     entry->value(record, value);
 }
 
-std::string TVelorandDataFieldManager::GetFieldDescription(std::int32_t groupID,
-                                                           std::int32_t itemID) const {
+std::string TVelorandDataFieldManager::GetFieldDescription(std::int32_t groupID, std::int32_t itemID) const {
     if (const CatalogueEntry* entry = FindEntry(itemID)) return entry->description;
     return TfcCustomDataFieldManager::GetFieldDescription(groupID, itemID);
 }

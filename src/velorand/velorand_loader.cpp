@@ -14,16 +14,16 @@
 #include "common/codepage.h"
 #include "common/date_time.h"
 #include "common/format.h"
-#include "common/work_feedback.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "common/word_scan.h"
+#include "common/work_feedback.h"
 #include "converter/converter_texts.h"
 #include "converter/record_filters.h"
 #include "converter/sort_fields.h"
 #include "velorand/vl_converter_texts.h"
-#include "velorand/vl_texts.h"
 #include "velorand/vl_format.h"
+#include "velorand/vl_texts.h"
 
 namespace vk {
 
@@ -38,14 +38,17 @@ constexpr std::int64_t kSequentialGap = 4096;
 
 // The fields each read scope fills (the record parser adds what it must check anyway).
 constexpr TVLFieldMask kFilterFields = VLFieldBit(vfAdrMerk) | VLFieldBit(vfVelRndID);
-constexpr TVLFieldMask kFilterAndSortFields = kFilterFields | VLFieldBit(vfFrkDat) | VLFieldBit(vfSdgNr) |
-                                              VLFieldBit(vfKdInfoDMC) | VLFieldBit(vfUebgID);
+constexpr TVLFieldMask kFilterAndSortFields =
+    kFilterFields | VLFieldBit(vfFrkDat) | VLFieldBit(vfSdgNr) | VLFieldBit(vfKdInfoDMC) | VLFieldBit(vfUebgID);
 
 TVLFieldMask FieldsOf(TfcReadScope scope) {
     switch (scope) {
-        case TfcReadScope::Filters: return kFilterFields;
-        case TfcReadScope::FiltersAndSort: return kFilterAndSortFields;
-        case TfcReadScope::Whole: break;
+    case TfcReadScope::Filters:
+        return kFilterFields;
+    case TfcReadScope::FiltersAndSort:
+        return kFilterAndSortFields;
+    case TfcReadScope::Whole:
+        break;
     }
     return kVLAllFields;
 }
@@ -59,7 +62,8 @@ constexpr int kSortKeyNumberDigits = 10;
 void AppendRightAligned(std::string& key, std::string_view text, std::size_t width, char fill) {
     const std::size_t length = wordscan::IsAscii(text) ? text.size() : Utf8Length(text);
     if (length >= width) {
-        key += length == text.size() ? text.substr(text.size() - width) : std::string_view(Utf8Mid(text, length - width, width));
+        key += length == text.size() ? text.substr(text.size() - width)
+                                     : std::string_view(Utf8Mid(text, length - width, width));
     } else {
         key.append(width - length, fill);
         key += text;
@@ -81,7 +85,8 @@ void AppendSortDate(std::string& key, double date) {
     const int parts[3][2] = {{year, 4}, {month, 2}, {day, 2}};
     std::size_t at = 1;
     for (const auto& [value, digits] : parts) {
-        for (int d = digits - 1, v = value; d >= 0; --d, v /= 10) text[at + static_cast<std::size_t>(d)] = static_cast<char>('0' + v % 10);
+        for (int d = digits - 1, v = value; d >= 0; --d, v /= 10)
+            text[at + static_cast<std::size_t>(d)] = static_cast<char>('0' + v % 10);
         at += static_cast<std::size_t>(digits);
     }
     key.append(text, sizeof text);
@@ -95,9 +100,9 @@ void ScanLines(const std::string& fileName, OnLine onLine) {
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(fileName);
     if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, fileName));
     std::unique_ptr<char[]> buffer(new char[kScanChunk]);
-    std::int64_t fileOffset = 0;   // offset of buffer[0]
-    std::int64_t lineStart = 0;    // offset of the current line's first byte
-    bool pendingCR = false;        // the previous chunk ended in CR
+    std::int64_t fileOffset = 0;  // offset of buffer[0]
+    std::int64_t lineStart = 0;  // offset of the current line's first byte
+    bool pendingCR = false;  // the previous chunk ended in CR
     for (;;) {
         const std::size_t n = stream->ReadAt(fileOffset, buffer.get(), kScanChunk);
         if (n == 0) break;
@@ -113,8 +118,10 @@ void ScanLines(const std::string& fileName, OnLine onLine) {
             const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
             const std::int64_t lfOffset = fileOffset + static_cast<std::int64_t>(lf);
             bool cr;
-            if (lf > 0) cr = data[lf - 1] == '\r';
-            else cr = pendingCR;
+            if (lf > 0)
+                cr = data[lf - 1] == '\r';
+            else
+                cr = pendingCR;
             if (lfOffset == lineStart) cr = false;  // CR of an earlier line cannot belong here
             const std::int64_t length = lfOffset - lineStart - (cr ? 1 : 0);
             const bool inBuffer = lineStart >= fileOffset;
@@ -265,23 +272,23 @@ bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
     if (!TfcSourceLoader::CheckFile(file, message)) return false;
     bool ok = true;
     switch (VLFileTypeOf(file.FileName)) {
-        case TVLFileType::Txt: {
-            // The directory's size, not the stream's: the check also runs on files not opened.
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(file.FileName, ec);
-            ok = !ec && size % kVLTxtRecordSize == 0;
-            break;
-        }
-        case TVLFileType::Csv: {
-            const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
-            ok = stream && IsVLCsvHeader(stream->ReadAt(0, kVLCsvHeaderSize));
-            break;
-        }
-        case TVLFileType::Xml:
-            ok = CheckXmlDelivery(file.FileName);
-            break;
-        case TVLFileType::Other:
-            break;
+    case TVLFileType::Txt: {
+        // The directory's size, not the stream's: the check also runs on files not opened.
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file.FileName, ec);
+        ok = !ec && size % kVLTxtRecordSize == 0;
+        break;
+    }
+    case TVLFileType::Csv: {
+        const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
+        ok = stream && IsVLCsvHeader(stream->ReadAt(0, kVLCsvHeaderSize));
+        break;
+    }
+    case TVLFileType::Xml:
+        ok = CheckXmlDelivery(file.FileName);
+        break;
+    case TVLFileType::Other:
+        break;
     }
     if (!ok) message = Format(vl_texts::kUnknownFileFormat, file.FileName);
     return ok;
@@ -306,20 +313,20 @@ int TVelorandLoader::GetRecordCount(TfcSourceFile& file) {
     // Counting starts every statistics and every run: what was read ahead before may be stale.
     DropReadAhead();
     switch (VLFileTypeOf(file.FileName)) {
-        case TVLFileType::Txt: {
-            if (!file.Open()) return 0;
-            const std::int64_t size = file.Stream->Size();
-            if (size <= 0) return 0;
-            return static_cast<int>(std::min<std::int64_t>(size / static_cast<std::int64_t>(kVLTxtRecordSize), INT_MAX));
-        }
-        case TVLFileType::Csv:
-            BuildCsvPositions(file);
-            return file.Positions.Count();
-        case TVLFileType::Xml:
-            BuildXmlPositions(file);
-            return file.Positions.Count();
-        case TVLFileType::Other:
-            break;
+    case TVLFileType::Txt: {
+        if (!file.Open()) return 0;
+        const std::int64_t size = file.Stream->Size();
+        if (size <= 0) return 0;
+        return static_cast<int>(std::min<std::int64_t>(size / static_cast<std::int64_t>(kVLTxtRecordSize), INT_MAX));
+    }
+    case TVLFileType::Csv:
+        BuildCsvPositions(file);
+        return file.Positions.Count();
+    case TVLFileType::Xml:
+        BuildXmlPositions(file);
+        return file.Positions.Count();
+    case TVLFileType::Other:
+        break;
     }
     return 0;
 }
@@ -328,10 +335,17 @@ int TVelorandLoader::GetRecordCount(TfcSourceFile& file) {
 
 void TVelorandLoader::ReadRecord(TfcSourceFile& file, int index) {
     switch (VLFileTypeOf(file.FileName)) {
-        case TVLFileType::Txt: ReadTxt(file, index); break;
-        case TVLFileType::Csv: ReadCsv(file, index); break;
-        case TVLFileType::Xml: ReadXml(file, index); break;
-        case TVLFileType::Other: break;
+    case TVLFileType::Txt:
+        ReadTxt(file, index);
+        break;
+    case TVLFileType::Csv:
+        ReadCsv(file, index);
+        break;
+    case TVLFileType::Xml:
+        ReadXml(file, index);
+        break;
+    case TVLFileType::Other:
+        break;
     }
 }
 
@@ -358,8 +372,7 @@ void TVelorandLoader::DropReadAhead() {
     ahead_.lastEnd = -1;
 }
 
-bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length,
-                                std::string_view& bytes) {
+bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes) {
     bytes = {};
     if (!file.Open()) {
         ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
@@ -426,10 +439,18 @@ public:
         parsed.Error.clear();
         try {  // the parsers empty the record first
             switch (types_[static_cast<std::size_t>(file)]) {
-                case TVLFileType::Txt: parsed.Record.ParseTxt(bytes, fields_); break;
-                case TVLFileType::Csv: parsed.Record.ParseCsv(bytes, fields_); break;
-                case TVLFileType::Xml: parsed.Record.ParseXml(bytes, fields_); break;
-                case TVLFileType::Other: parsed.Record.Clear(); break;
+            case TVLFileType::Txt:
+                parsed.Record.ParseTxt(bytes, fields_);
+                break;
+            case TVLFileType::Csv:
+                parsed.Record.ParseCsv(bytes, fields_);
+                break;
+            case TVLFileType::Xml:
+                parsed.Record.ParseXml(bytes, fields_);
+                break;
+            case TVLFileType::Other:
+                parsed.Record.Clear();
+                break;
             }
         } catch (const std::exception& e) {
             parsed.Error = e.what();
@@ -461,7 +482,8 @@ void TVelorandLoader::PlanReads(const std::vector<int>& records) {
         TfcSourceFile& file = Files[f];
         const int index = n - file.FirstRecord;
         if (types[static_cast<std::size_t>(f)] == TVLFileType::Txt) {
-            requests.push_back({f, static_cast<std::int64_t>(kVLTxtRecordSize) * index, static_cast<std::uint32_t>(kVLTxtRecordSize)});
+            requests.push_back(
+                {f, static_cast<std::int64_t>(kVLTxtRecordSize) * index, static_cast<std::uint32_t>(kVLTxtRecordSize)});
         } else {
             if (file.Positions.Invalid || index >= file.Positions.Count()) return;
             const TfcRecPos& pos = file.Positions[index];
@@ -522,9 +544,12 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
 
 std::string TVelorandLoader::FilterValue(int filterIndex) const {
     switch (filterIndex) {
-        case vlFilterAdrMerk: return VLZeroPadded(Datensatz().Schicksaal.AdrMerk, 2);
-        case vlFilterVelRndID: return VLZeroPadded(Datensatz().Matrixcode.VelRndID, 1);
-        default: return {};
+    case vlFilterAdrMerk:
+        return VLZeroPadded(Datensatz().Schicksaal.AdrMerk, 2);
+    case vlFilterVelRndID:
+        return VLZeroPadded(Datensatz().Matrixcode.VelRndID, 1);
+    default:
+        return {};
     }
 }
 
@@ -584,26 +609,26 @@ void TVelorandLoader::BuildSortKey(const TfcSortFields& sortFields, std::string&
     char number[24];
     for (const TfcSortField& field : sortFields) {
         switch (field.Number) {
-            case vlSortVelRndID:
-                key += ZeroPaddedText(Datensatz().Matrixcode.VelRndID, kSortKeyNumberDigits, number);
-                break;
-            case vlSortAdrMerk:
-                key += ZeroPaddedText(Datensatz().Schicksaal.AdrMerk, kSortKeyNumberDigits, number);
-                break;
-            case vlSortFrkDat:
-                AppendSortDate(key, Datensatz().Matrixcode.FrkDat);
-                break;
-            case vlSortSdgNr:
-                key += ZeroPaddedText(Datensatz().Matrixcode.SdgNr, kSortKeyNumberDigits, number);
-                break;
-            case vlSortKdInfoDMC:
-                AppendRightAligned(key, Datensatz().Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
-                break;
-            case vlSortUebgID:
-                AppendRightAligned(key, Datensatz().Header.UebgID, kSortKeyUebgIDWidth, '0');
-                break;
-            default:
-                break;
+        case vlSortVelRndID:
+            key += ZeroPaddedText(Datensatz().Matrixcode.VelRndID, kSortKeyNumberDigits, number);
+            break;
+        case vlSortAdrMerk:
+            key += ZeroPaddedText(Datensatz().Schicksaal.AdrMerk, kSortKeyNumberDigits, number);
+            break;
+        case vlSortFrkDat:
+            AppendSortDate(key, Datensatz().Matrixcode.FrkDat);
+            break;
+        case vlSortSdgNr:
+            key += ZeroPaddedText(Datensatz().Matrixcode.SdgNr, kSortKeyNumberDigits, number);
+            break;
+        case vlSortKdInfoDMC:
+            AppendRightAligned(key, Datensatz().Matrixcode.KdInfoDMC, kSortKeyKdInfoWidth, ' ');
+            break;
+        case vlSortUebgID:
+            AppendRightAligned(key, Datensatz().Header.UebgID, kSortKeyUebgIDWidth, '0');
+            break;
+        default:
+            break;
         }
     }
 }

@@ -24,7 +24,12 @@ enum : int { vlFilterAdrMerk = 0, vlFilterVelRndID = 1 };
 
 // Sort criterion numbers of the Velorand manager.
 enum : int {
-    vlSortVelRndID = 1, vlSortAdrMerk, vlSortFrkDat, vlSortSdgNr, vlSortKdInfoDMC, vlSortUebgID,
+    vlSortVelRndID = 1,
+    vlSortAdrMerk,
+    vlSortFrkDat,
+    vlSortSdgNr,
+    vlSortKdInfoDMC,
+    vlSortUebgID,
 };
 
 // Record texts longer than this are refused instead of read: no valid record comes near it, and
@@ -119,10 +124,10 @@ private:
     TIntTally tallies_[2];
     struct ReadAhead {
         const TfcReadStream* stream = nullptr;  // the stream the block and lastEnd belong to
-        std::int64_t offset = 0;                // file offset of data[0]
-        std::unique_ptr<char[]> data;           // kReadAheadSize bytes once used
-        std::size_t size = 0;                   // bytes of data read
-        std::int64_t lastEnd = -1;              // end of the previous read
+        std::int64_t offset = 0;  // file offset of data[0]
+        std::unique_ptr<char[]> data;  // kReadAheadSize bytes once used
+        std::size_t size = 0;  // bytes of data read
+        std::int64_t lastEnd = -1;  // end of the previous read
     } ahead_;
 };
 

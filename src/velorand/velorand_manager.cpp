@@ -27,9 +27,8 @@ void TVelorandManager::CreateFilters() {
     Filters.AddFilter(vl_texts::kFilterAdrMerkKey, vl_texts::kFilterAdrMerkCaption, CompareNumeric,
                       vl_texts::kFilterAdrMerkFormat, true, vl_texts::kFilterAdrMerkDescription,
                       vl_texts::kFilterAdrMerkPlural);
-    Filters.AddFilter(vl_texts::kFilterVelRndIDKey, vl_texts::kFilterVelRndIDCaption, CompareNumeric,
-                      std::string(), false, vl_texts::kFilterVelRndIDDescription,
-                      vl_texts::kFilterVelRndIDPlural);
+    Filters.AddFilter(vl_texts::kFilterVelRndIDKey, vl_texts::kFilterVelRndIDCaption, CompareNumeric, std::string(),
+                      false, vl_texts::kFilterVelRndIDDescription, vl_texts::kFilterVelRndIDPlural);
 }
 
 void TVelorandManager::CreateSortFields() {

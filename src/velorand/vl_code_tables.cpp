@@ -124,8 +124,10 @@ int CountCodes(std::string_view codes) {
     bool inside = false;
     int count = 1;
     for (char c : codes) {
-        if (quoted && c == '"') inside = !inside;
-        else if (c == ',' && !inside) ++count;
+        if (quoted && c == '"')
+            inside = !inside;
+        else if (c == ',' && !inside)
+            ++count;
     }
     return count;
 }
@@ -151,12 +153,8 @@ std::string TVLMatrixcode::GetProdVarText() const { return CodeLookup(kProdVar, 
 std::string TVLSchicksaal::GetAdrMerkText() const { return CodeLookup(kAdrMerk, AdrMerk); }
 std::string TVLSchicksaal::GetSdgSText() const { return CodeLookup(kSdgS, SdgS); }
 
-std::string TVLAbrechnung::GetAbrProdAdressText() const {
-    return ProductLookup(AbrProdNrAdress, false);
-}
+std::string TVLAbrechnung::GetAbrProdAdressText() const { return ProductLookup(AbrProdNrAdress, false); }
 
-std::string TVLAbrechnung::GetAbrProdRetoureText() const {
-    return ProductLookup(AbrProdRetoure, true);
-}
+std::string TVLAbrechnung::GetAbrProdRetoureText() const { return ProductLookup(AbrProdRetoure, true); }
 
 }  // namespace vk

@@ -188,9 +188,7 @@ void TVLDatensatz::Clear() {
     Erweiterungen.Clear();
 }
 
-TVLConstFieldRef TVLDatensatz::Field(int index) const {
-    return const_cast<TVLDatensatz*>(this)->Field(index);
-}
+TVLConstFieldRef TVLDatensatz::Field(int index) const { return const_cast<TVLDatensatz*>(this)->Field(index); }
 
 TVLFieldRef TVLDatensatz::Field(int index) {
     auto text = [](std::string& s) { return TVLFieldRef{&s, nullptr, nullptr}; };
@@ -200,72 +198,132 @@ TVLFieldRef TVLDatensatz::Field(int index) {
     auto& e = Ergebnis;
     auto& n = NeueAnschrift;
     switch (index) {
-        case vfUebgID: return text(Header.UebgID);
-        case vfFehlercodes: return text(Header.Fehlercodes);
-        case vfVelRndID: return integer(m.VelRndID);
-        case vfProdVar: return integer(m.ProdVar);
-        case vfVersProd: return integer(m.VersProd);
-        case vfProdID: return integer(m.ProdID);
-        case vfFrkArt: return integer(m.FrkArt);
-        case vfFrkDat: return TVLFieldRef{nullptr, nullptr, &m.FrkDat};
-        case vfEinlAbrNr: return text(m.EinlAbrNr);
-        case vfSerienNr: return text(m.SerienNr);
-        case vfAuftrNr: return text(m.AuftrNr);
-        case vfZKZ: return text(m.ZKZ);
-        case vfHeftNr: return text(m.HeftNr);
-        case vfAboNr: return text(m.AboNr);
-        case vfSdgNr: return integer(m.SdgNr);
-        case vfTeiln: return text(m.Teiln);
-        case vfKdInfoDMC: return text(m.KdInfoDMC);
-        case vfSdgS: return integer(Schicksaal.SdgS);
-        case vfAdrMerk: return integer(Schicksaal.AdrMerk);
-        case vfAbrProdNrAdress: return text(Abrechnung.AbrProdNrAdress);
-        case vfAbrProdRetoure: return text(Abrechnung.AbrProdRetoure);
-        case vfAbrKontrakt: return text(Abrechnung.AbrKontrakt);
-        case vfKd_Na1: return text(o.Na1);
-        case vfKd_Na2: return text(o.Na2);
-        case vfKd_Na3: return text(o.Na3);
-        case vfKd_Na4: return text(o.Na4);
-        case vfKd_Str: return text(o.Str);
-        case vfKd_HNr: return text(o.HNr);
-        case vfKd_PLZ: return text(o.PLZ);
-        case vfKd_Ort: return text(o.Ort);
-        case vfKd_Postf: return text(o.Postf);
-        case vfKd_Info: return text(o.Info);
-        case vfE_Na1: return text(e.Na1);
-        case vfE_Na2: return text(e.Na2);
-        case vfE_Na3: return text(e.Na3);
-        case vfE_Na4: return text(e.Na4);
-        case vfE_Str: return text(e.Str);
-        case vfE_HNr: return text(e.HNr);
-        case vfE_PLZ: return text(e.PLZ);
-        case vfE_Ort: return text(e.Ort);
-        case vfE_Postf: return text(e.Postf);
-        case vfNSA_Na1: return text(n.Na1);
-        case vfNSA_Na2: return text(n.Na2);
-        case vfNSA_Na3: return text(n.Na3);
-        case vfNSA_Na4: return text(n.Na4);
-        case vfNSA_Str: return text(n.Str);
-        case vfNSA_HNr: return text(n.HNr);
-        case vfNSA_PLZ: return text(n.PLZ);
-        case vfNSA_Ort: return text(n.Ort);
-        case vfNSA_Land: return text(n.Land);
-        case vfNSA_Postf: return text(n.Postf);
-        case vfNSA_PLZPostf: return text(n.PLZPostf);
-        case vfNSA_OrtPostfach: return text(n.OrtPostfach);
-        case vfNSA_LandPostfach: return text(n.LandPostfach);
-        case vfKdInfoDMC_Dezimal: return text(Erweiterungen.KdInfoDMC_Dezimal);
-        case vfKdInfoDMC_Ascii: return text(Erweiterungen.KdInfoDMC_Ascii);
-        case vfReserve: return text(Erweiterungen.Reserve);
-        default: return {};
+    case vfUebgID:
+        return text(Header.UebgID);
+    case vfFehlercodes:
+        return text(Header.Fehlercodes);
+    case vfVelRndID:
+        return integer(m.VelRndID);
+    case vfProdVar:
+        return integer(m.ProdVar);
+    case vfVersProd:
+        return integer(m.VersProd);
+    case vfProdID:
+        return integer(m.ProdID);
+    case vfFrkArt:
+        return integer(m.FrkArt);
+    case vfFrkDat:
+        return TVLFieldRef{nullptr, nullptr, &m.FrkDat};
+    case vfEinlAbrNr:
+        return text(m.EinlAbrNr);
+    case vfSerienNr:
+        return text(m.SerienNr);
+    case vfAuftrNr:
+        return text(m.AuftrNr);
+    case vfZKZ:
+        return text(m.ZKZ);
+    case vfHeftNr:
+        return text(m.HeftNr);
+    case vfAboNr:
+        return text(m.AboNr);
+    case vfSdgNr:
+        return integer(m.SdgNr);
+    case vfTeiln:
+        return text(m.Teiln);
+    case vfKdInfoDMC:
+        return text(m.KdInfoDMC);
+    case vfSdgS:
+        return integer(Schicksaal.SdgS);
+    case vfAdrMerk:
+        return integer(Schicksaal.AdrMerk);
+    case vfAbrProdNrAdress:
+        return text(Abrechnung.AbrProdNrAdress);
+    case vfAbrProdRetoure:
+        return text(Abrechnung.AbrProdRetoure);
+    case vfAbrKontrakt:
+        return text(Abrechnung.AbrKontrakt);
+    case vfKd_Na1:
+        return text(o.Na1);
+    case vfKd_Na2:
+        return text(o.Na2);
+    case vfKd_Na3:
+        return text(o.Na3);
+    case vfKd_Na4:
+        return text(o.Na4);
+    case vfKd_Str:
+        return text(o.Str);
+    case vfKd_HNr:
+        return text(o.HNr);
+    case vfKd_PLZ:
+        return text(o.PLZ);
+    case vfKd_Ort:
+        return text(o.Ort);
+    case vfKd_Postf:
+        return text(o.Postf);
+    case vfKd_Info:
+        return text(o.Info);
+    case vfE_Na1:
+        return text(e.Na1);
+    case vfE_Na2:
+        return text(e.Na2);
+    case vfE_Na3:
+        return text(e.Na3);
+    case vfE_Na4:
+        return text(e.Na4);
+    case vfE_Str:
+        return text(e.Str);
+    case vfE_HNr:
+        return text(e.HNr);
+    case vfE_PLZ:
+        return text(e.PLZ);
+    case vfE_Ort:
+        return text(e.Ort);
+    case vfE_Postf:
+        return text(e.Postf);
+    case vfNSA_Na1:
+        return text(n.Na1);
+    case vfNSA_Na2:
+        return text(n.Na2);
+    case vfNSA_Na3:
+        return text(n.Na3);
+    case vfNSA_Na4:
+        return text(n.Na4);
+    case vfNSA_Str:
+        return text(n.Str);
+    case vfNSA_HNr:
+        return text(n.HNr);
+    case vfNSA_PLZ:
+        return text(n.PLZ);
+    case vfNSA_Ort:
+        return text(n.Ort);
+    case vfNSA_Land:
+        return text(n.Land);
+    case vfNSA_Postf:
+        return text(n.Postf);
+    case vfNSA_PLZPostf:
+        return text(n.PLZPostf);
+    case vfNSA_OrtPostfach:
+        return text(n.OrtPostfach);
+    case vfNSA_LandPostfach:
+        return text(n.LandPostfach);
+    case vfKdInfoDMC_Dezimal:
+        return text(Erweiterungen.KdInfoDMC_Dezimal);
+    case vfKdInfoDMC_Ascii:
+        return text(Erweiterungen.KdInfoDMC_Ascii);
+    case vfReserve:
+        return text(Erweiterungen.Reserve);
+    default:
+        return {};
     }
 }
 
 void TVLDatensatz::SetField(int index, std::string_view bytes, bool utf8) {
     const TVLFieldRef ref = Field(index);
     if (ref.Text) {
-        if (utf8) ref.Text->assign(bytes);
-        else AssignCodePage(*ref.Text, bytes);
+        if (utf8)
+            ref.Text->assign(bytes);
+        else
+            AssignCodePage(*ref.Text, bytes);
     } else if (ref.Integer) {
         *ref.Integer = VLStrToInt(bytes);
     } else if (ref.Date) {
@@ -293,7 +351,8 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
     // Room for the 56 fields only: a line with more separators is rejected without reading on.
     std::array<std::string_view, kVLFieldCount> values;
     const TVLFieldMask wanted = fields & (VLFieldBit(kVLFieldCount) - 1);
-    const auto keep = static_cast<std::size_t>(std::bit_width(wanted));  // the fields after the last wanted one are only counted
+    const auto keep =
+        static_cast<std::size_t>(std::bit_width(wanted));  // the fields after the last wanted one are only counted
     if (SplitQuotedFields(line, kVLCsvSeparator, '"', values, keep) != values.size()) RaiseUnknownFormat();
     const bool ascii = fields == kVLAllFields && IsAscii(line);  // ASCII is UTF-8 already
     for (TVLFieldMask rest = wanted; rest != 0; rest &= rest - 1) {

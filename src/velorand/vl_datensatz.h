@@ -58,7 +58,7 @@ public:
 
 class TVLSchicksaal {
 public:
-    int32_t SdgS = 0;     // fate of the mailpiece
+    int32_t SdgS = 0;  // fate of the mailpiece
     int32_t AdrMerk = 0;  // address attribute
 
     void Clear();

@@ -114,8 +114,7 @@ static_assert(HeaderMatchesKeys());
 const std::array<TVLFieldInfo, kVLFieldCount + 1> VLFields = kFields;
 
 bool IsVLCsvHeader(std::string_view bytes) {
-    return bytes.size() >= kVLCsvHeaderSize &&
-           SameTextAscii(bytes.substr(0, kVLCsvHeaderSize), kVLCsvHeader);
+    return bytes.size() >= kVLCsvHeaderSize && SameTextAscii(bytes.substr(0, kVLCsvHeaderSize), kVLCsvHeader);
 }
 
 bool IsVLXmlVersionSupported(std::string_view version) {
@@ -123,12 +122,8 @@ bool IsVLXmlVersionSupported(std::string_view version) {
     return version == "1.0" || version == "1";
 }
 
-bool IsVLXmlRecordStartLine(std::string_view line) {
-    return SameTextAscii(line, kVLXmlRecordStartLine);
-}
+bool IsVLXmlRecordStartLine(std::string_view line) { return SameTextAscii(line, kVLXmlRecordStartLine); }
 
-bool IsVLXmlRecordEndLine(std::string_view line) {
-    return SameTextAscii(line, kVLXmlRecordEndLine);
-}
+bool IsVLXmlRecordEndLine(std::string_view line) { return SameTextAscii(line, kVLXmlRecordEndLine); }
 
 }  // namespace vk

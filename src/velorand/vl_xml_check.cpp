@@ -67,9 +67,8 @@ struct DeliveryCheck {
         if (c.depth > 0) --c.depth;
     }
 
-    static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int,
-                                     const XML_Char*, const XML_Char*, const XML_Char*,
-                                     const XML_Char*) {
+    static void XMLCALL OnEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                     const XML_Char*, const XML_Char*, const XML_Char*) {
         Self(data).Fail();
     }
 };

@@ -101,10 +101,14 @@ bool Cursor::Number(int base, std::uint32_t& value) {
     for (; !AtEnd() && digits <= 8; ++digits, ++pos_) {
         const char c = s_[pos_];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     }
     return digits > 0 && digits <= 8;
@@ -164,8 +168,8 @@ bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& childr
             continue;
         }
         std::string_view end;
-        if (!c.Take('>') || !c.Text(child.Text) || !c.Take('<') || !c.Take('/') || !c.Name(end) ||
-            end != child.Name || !c.Take('>')) {
+        if (!c.Take('>') || !c.Text(child.Text) || !c.Take('<') || !c.Take('/') || !c.Name(end) || end != child.Name ||
+            !c.Take('>')) {
             return false;
         }
         ++count;

@@ -12,7 +12,7 @@ namespace vk {
 
 struct TVLXmlChild {
     std::string_view Name;  // points into the scanned text
-    std::string Text;       // UTF-8, line ends as LF, references resolved, not trimmed
+    std::string Text;  // UTF-8, line ends as LF, references resolved, not trimmed
 };
 
 // Scans one record text (Windows-1252 bytes). True when it has the common shape: `children` then

@@ -1,10 +1,10 @@
 #include "app_test_support.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <cstdlib>
 
 #include "app/message_box_dialog.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // Helpers of the window program's Qt tests: a private settings and temporary folder, and an
 // answerer that clicks the buttons of the message boxes the windows show.
+#include <deque>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <deque>
 #include <string>
 
 namespace vk::apptest {

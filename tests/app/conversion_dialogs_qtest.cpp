@@ -1,8 +1,10 @@
 // Round trips through the conversion dialogs on the offscreen platform: open, change, OK or
 // "Abbrechen", and what the converter or the filter holds afterwards.
+#include <functional>
+#include <memory>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,8 +17,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
-#include <functional>
-#include <memory>
 
 #include "app/ascii_options_dialog.h"
 #include "app/export_settings_dialog.h"
@@ -132,7 +132,8 @@ private slots:
         dialog.accept();
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.Pages()->currentIndex(), 1);
-        QCOMPARE(boxes->Texts().last(), QString("Sie haben noch keinen Wert für den Filter \"Velorand-ID\" ausgewählt."));
+        QCOMPARE(boxes->Texts().last(),
+                 QString("Sie haben noch keinen Wert für den Filter \"Velorand-ID\" ausgewählt."));
         QVERIFY(request.Filters.Items(1).Values.SelectedCount() == 4);  // nothing applied
         dialog.reject();
     }

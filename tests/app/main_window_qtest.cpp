@@ -1,14 +1,14 @@
 // A few real interactions with the main window on the offscreen platform: choosing sources,
 // keys in the source edit, statistics, export with progress and cancel, the close query, a
 // failed load, and the unattended start.
+#include <deque>
+#include <memory>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <deque>
-#include <memory>
 
 #include "app/file_dialogs.h"
 #include "app/program.h"
@@ -27,7 +27,7 @@ private:
     std::unique_ptr<apptest::BoxAnswerer> boxes;
     std::unique_ptr<TProgram> program;
     std::deque<std::vector<std::string>> chosen;  // answers of the open dialogs
-    QStringList saveDialogs;                       // initial names the save dialogs were asked with
+    QStringList saveDialogs;  // initial names the save dialogs were asked with
     std::string saveAnswer;
 
     TMainWindow& Window() { return program->Window(); }
@@ -106,7 +106,8 @@ private slots:
         boxes->Answer("OK");
         Window().ChooseSourceFiles();
         QCOMPARE(SourceCount(), 2);
-        QCOMPARE(boxes->Texts().last(), QString::fromStdString("Die Datei \"" + example + "\" ist bereits in der Liste enthalten."));
+        QCOMPARE(boxes->Texts().last(),
+                 QString::fromStdString("Die Datei \"" + example + "\" ist bereits in der Liste enthalten."));
         boxes->Answer("Abbrechen");
         Window().ChooseSourceFiles();
         QCOMPARE(SourceCount(), 2);
@@ -114,7 +115,8 @@ private slots:
         Window().ChooseSourceFiles();
         QCOMPARE(SourceCount(), 1);
         QCOMPARE(Window().SourceEdit()->text(), QString::fromStdString(second));
-        QVERIFY(boxes->Texts().first().startsWith("Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\n"));
+        QVERIFY(boxes->Texts().first().startsWith(
+            "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\n"));
         QCOMPARE(boxes->PendingAnswers(), 0);
     }
 
@@ -156,7 +158,8 @@ private slots:
         const std::string out = env->PathS("export.txt");
         Window().SourceEdit()->setText(QString::fromStdString(apptest::ExampleDelivery()));
         Window().ComputeStatistics();
-        QVERIFY2(Window().StatisticsLine()->text().startsWith("36 Datensätze"), qPrintable(Window().StatisticsLine()->text()));
+        QVERIFY2(Window().StatisticsLine()->text().startsWith("36 Datensätze"),
+                 qPrintable(Window().StatisticsLine()->text()));
         Session().Converter().ExportInfo.ExportFormat = 1;
         Window().DestinationEdit()->setText(QString::fromStdString(out));
 
@@ -205,7 +208,8 @@ private slots:
         Window().ChooseSourceFiles();
         boxes->Answer("Ja");
         QVERIFY(Window().close());
-        QCOMPARE(boxes->Texts().last(), QString("Die Einstellungen wurden geändert.\nMöchten Sie die Änderungen speichern?"));
+        QCOMPARE(boxes->Texts().last(),
+                 QString("Die Einstellungen wurden geändert.\nMöchten Sie die Änderungen speichern?"));
         program.reset();
         Open({"/CFG=" + cfg});
         QCOMPARE(SourceCount(), 2);  // the change was saved into the file
@@ -226,7 +230,8 @@ private slots:
         chosen = {{broken.toStdString()}};
         boxes->Answer("OK");
         Window().LoadConfiguration();
-        QVERIFY(boxes->Texts().last().startsWith("Beim Laden der Einstellungen ist der folgende Fehler aufgetreten:\n"));
+        QVERIFY(
+            boxes->Texts().last().startsWith("Beim Laden der Einstellungen ist der folgende Fehler aufgetreten:\n"));
         chosen = {{apptest::ExampleDelivery()}};
         Window().ChooseSourceFiles();
         boxes->Answer("Ja");

@@ -1,6 +1,7 @@
 // The windows of the news and update check on the offscreen platform: the options page
 // "Internet" (load, refuse, save, the manual check's error), the news window (server texts as
 // plain text, only web links opened) and the proxy credentials dialog.
+#include <memory>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
-#include <memory>
 
 #include "app/click_label.h"
 #include "app/internet_options_page.h"
@@ -242,8 +242,10 @@ private slots:
                 QCOMPARE(dialog->PasswordEdit()->echoMode(), QLineEdit::Password);
                 dialog->UsernameEdit()->setText("neu");
                 dialog->PasswordEdit()->setText("pass wort|ä");
-                if (ok) dialog->accept();
-                else dialog->reject();
+                if (ok)
+                    dialog->accept();
+                else
+                    dialog->reject();
             });
             const bool answer = ui.AskProxyCredentials(request);
             QCOMPARE(answer, ok);

@@ -1,10 +1,10 @@
 #pragma once
 // Runs the built velorand-cli in a private folder (temporary and configuration folder) and
 // captures its exit code, standard output and standard error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +26,9 @@ struct CliResult {
 
 class CliTest : public ::testing::Test {
 protected:
-    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
+    std::string Write(const std::string& name, const std::string& content) const {
+        return folder_.Write(name, content);
+    }
     std::string Read(const fs::path& path) const { return testsupport::ReadFile(path); }
 
     // Runs the program with `args`; standard error is a file, so no progress is drawn.

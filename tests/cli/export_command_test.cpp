@@ -46,11 +46,16 @@ protected:
         {
             TfcSettings settings(kRoot);
             settings.LoadAll(false);
-            if (boolean) settings.WriteBool(section, name, psCurrentUser, text == "1");
-            else settings.WriteString(section, name, psCurrentUser, text);
+            if (boolean)
+                settings.WriteBool(section, name, psCurrentUser, text == "1");
+            else
+                settings.WriteString(section, name, psCurrentUser, text);
             settings.SaveAll();
         }
-        if (old) setenv("VELORAND_CONFIG_DIR", previous.c_str(), 1); else unsetenv("VELORAND_CONFIG_DIR");
+        if (old)
+            setenv("VELORAND_CONFIG_DIR", previous.c_str(), 1);
+        else
+            unsetenv("VELORAND_CONFIG_DIR");
     }
 
     // The same export made in this process with the converter itself.
@@ -90,8 +95,8 @@ TEST_F(ExportCliTest, DirectExportWritesTheDefaultFieldsByteForByte) {
 }
 
 TEST_F(ExportCliTest, SavedConfigurationRunsUnattended) {
-    const CliResult saved = Run({"--format=1", "--options=", "--description", "--out=" + Out("a.txt"),
-                                 "--save-cfg=" + Out("a.cfg"), source});
+    const CliResult saved = Run(
+        {"--format=1", "--options=", "--description", "--out=" + Out("a.txt"), "--save-cfg=" + Out("a.cfg"), source});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     const std::string first = Read(Out("a.txt"));
     const std::string description = Read(Out("a-descr.txt"));
@@ -169,16 +174,24 @@ TEST_F(ExportCliTest, FailuresShowTheErrorBoxTextAndExitWithOne) {
     const std::string existing = Out("alt.txt");
     Run({"--format=1", "--out=" + existing, "--save-cfg=" + Out("alt.cfg"), source});
     Write("alt.txt", "alt");
-    struct Case { std::vector<std::string> args; std::string err; bool setOverrideOff; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        bool setOverrideOff;
+    };
     for (const Case& c : {
              Case{{"--format=1", "--no-overwrite", "--out=" + existing, source},
-                  "Die Datei \"" + existing + "\" existiert bereits.\n", false},
+                  "Die Datei \"" + existing + "\" existiert bereits.\n",
+                  false},
              Case{{"/CFG=" + Out("alt.cfg"), "/EXECUTE"},
-                  "Fehler beim automatischen Exportieren:\nDie Datei \"" + existing + "\" existiert bereits.\n", true},
+                  "Fehler beim automatischen Exportieren:\nDie Datei \"" + existing + "\" existiert bereits.\n",
+                  true},
              Case{{"--format=3", "--out=" + Out("leer.csv"), Write("leer.txt", "")},
-                  "Es stehen keine Daten zum Export zur Verfügung.\n", false},
+                  "Es stehen keine Daten zum Export zur Verfügung.\n",
+                  false},
              Case{{"--format=1", "--out=" + Out("fehlt/x.txt"), source},
-                  "Die Zieldatei \"" + Out("fehlt/x.txt") + "\" konnte nicht angelegt werden.\n", false},
+                  "Die Zieldatei \"" + Out("fehlt/x.txt") + "\" konnte nicht angelegt werden.\n",
+                  false},
          }) {
         if (c.setOverrideOff) SetSetting("Options", "Override", "0", true);
         const CliResult r = Run(c.args);
@@ -190,11 +203,11 @@ TEST_F(ExportCliTest, FailuresShowTheErrorBoxTextAndExitWithOne) {
 
 TEST_F(ExportCliTest, WrongCallsShowTheUsage) {
     for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"--format=1", source},                        // no destination
+             std::vector<std::string>{"--format=1", source},  // no destination
              std::vector<std::string>{"--format=7", "--out=" + Out("x"), source},  // no such format
-             std::vector<std::string>{"--out=" + Out("x"), source},                // no format
-             std::vector<std::string>{"/CFG=" + Out("a.cfg")},                     // nothing to do
-             std::vector<std::string>{"/EXECUTE", "--format=1"},                   // mixed calls
+             std::vector<std::string>{"--out=" + Out("x"), source},  // no format
+             std::vector<std::string>{"/CFG=" + Out("a.cfg")},  // nothing to do
+             std::vector<std::string>{"/EXECUTE", "--format=1"},  // mixed calls
              std::vector<std::string>{"--format=1", "--out=" + Out("x"), "--gibtsnicht", source},
              std::vector<std::string>{"--save-cfg=", "--format=1", "--out=" + Out("x"), source},
          }) {

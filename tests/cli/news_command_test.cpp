@@ -19,7 +19,8 @@ class NewsCommandTest : public CliTest {
 protected:
     NewsCommandTest() {
         const std::string today = FormatDateTime("dd.mm.yyyy", vk::Date());
-        news_ = "<news><item date=\"" + today + "\" caption=\"Heute\" href=\"www.example.org/a\">Eins|Zwei</item>"
+        news_ = "<news><item date=\"" + today +
+                "\" caption=\"Heute\" href=\"www.example.org/a\">Eins|Zwei</item>"
                 "<item date=\"01.01.2000\" caption=\"Alt\">x</item></news>";
     }
     std::string Table() const {
@@ -32,7 +33,8 @@ protected:
     std::string news_;
     testsupport::TestHttpServer server_{[this](const HttpTestRequest& r) {
         if (r.target == "/news.xml") return HttpTestReply::Ok(news_);
-        if (r.target == "/updates.xml") return HttpTestReply::Ok(testsupport::ReadFile(VK_SOURCE_DIR "/examples/news/updates.xml"));
+        if (r.target == "/updates.xml")
+            return HttpTestReply::Ok(testsupport::ReadFile(VK_SOURCE_DIR "/examples/news/updates.xml"));
         if (r.target == "/broken.xml") return HttpTestReply::Ok("<news><item date=\"01.01.2024\">");
         return HttpTestReply::Status(404, "Not Found");
     }};
@@ -41,7 +43,8 @@ protected:
 TEST_F(NewsCommandTest, NewsAreListedAsPlainText) {
     const CliResult r = Run({"--news", "--redirect=file://" + Table()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, FormatDateTime("dd.mm.yyyy", vk::Date()) + "  Heute\nEins\nZwei\nLink: http://www.example.org/a\n");
+    EXPECT_EQ(r.out,
+              FormatDateTime("dd.mm.yyyy", vk::Date()) + "  Heute\nEins\nZwei\nLink: http://www.example.org/a\n");
 }
 
 TEST_F(NewsCommandTest, UpdatesOfTheExampleDescriptionAreNeededForThisBuild) {

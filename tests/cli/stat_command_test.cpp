@@ -30,7 +30,8 @@ std::string Txt(const std::vector<gen::VLRecordValues>& records) {
 }
 
 std::string Xml(const std::vector<gen::VLRecordValues>& records) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<VelRnd-Kunde>\r\n<Envelope Version=\"1\">\r\n";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<VelRnd-Kunde>\r\n<Envelope Version=\"1\">\r\n";
     for (const auto& r : records) text += gen::FormatXmlRecord(r, true);
     return text + "</Envelope>\r\n</VelRnd-Kunde>\r\n";
 }
@@ -112,9 +113,9 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithExitCodeOne) {
 }
 
 TEST_F(CliTest, WrongCallsPrintTheUsageWithExitCodeTwo) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--stat"},
-                                                 std::vector<std::string>{"--bogus", "x"},
-                                                 std::vector<std::string>{"REGKEYPREFIX=x", "--stat"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--stat"}, std::vector<std::string>{"--bogus", "x"},
+          std::vector<std::string>{"REGKEYPREFIX=x", "--stat"}}) {
         const CliResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.out, "");

@@ -23,8 +23,8 @@ protected:
     // read_xlsx.py's verdict, "same ROWS x COLUMNS" when every cell matches the CSV.
     static std::string Compare(const std::string& mode, const std::string& file, const std::string& csv) {
         int status = 0;
-        const std::string out = test::Run(test::Python() + " " VK_SOURCE_DIR "/tests/export/read_xlsx.py " +
-                                              mode + " '" + file + "' '" + csv + "' 2>&1",
+        const std::string out = test::Run(test::Python() + " " VK_SOURCE_DIR "/tests/export/read_xlsx.py " + mode +
+                                              " '" + file + "' '" + csv + "' 2>&1",
                                           status);
         EXPECT_EQ(status, 0) << out;
         return out;
@@ -46,18 +46,19 @@ TEST_F(XlsxCliTest, WorkbookHoldsTheCsvExportsValues) {
     test::Run("command -v soffice", status);
     if (status != 0) GTEST_SKIP() << "soffice (LibreOffice) is not installed: the LibreOffice check is skipped";
     // Semicolons, quoted text cells, UTF-8 and unformatted numbers; a private profile.
-    const std::string log = test::Run(
-        "cd '" + dir.string() + "' && LC_ALL=C.UTF-8 soffice -env:UserInstallation=file://" + dir.string() +
-            "/lo-profile --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false'"
-            " --outdir lo a.xlsx 2>&1",
-        status);
+    const std::string log =
+        test::Run("cd '" + dir.string() + "' && LC_ALL=C.UTF-8 soffice -env:UserInstallation=file://" + dir.string() +
+                      "/lo-profile --headless --norestore --convert-to 'csv:Text - txt - csv "
+                      "(StarCalc):59,34,76,1,,0,true,true,false'"
+                      " --outdir lo a.xlsx 2>&1",
+                  status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(Compare("compare-lo", Out("lo/a.csv"), Out("a.csv")), same);
 }
 
 TEST_F(XlsxCliTest, SavedConfigurationWithFormat10RunsUnattended) {
-    const CliResult saved = Run({"--format=10", "--description", "--out=" + Out("b.xlsx"),
-                                 "--save-cfg=" + Out("b.cfg"), source});
+    const CliResult saved =
+        Run({"--format=10", "--description", "--out=" + Out("b.xlsx"), "--save-cfg=" + Out("b.cfg"), source});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_NE(Read(Out("b-descr.txt")).find("Excel 2007-365"), std::string::npos);
     fs::remove(Out("b.xlsx"));

@@ -41,9 +41,7 @@ TEST(AtomicFile, WithoutCommitTheTargetStaysAndNothingIsLeft) {
     }
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(EntryCount(dir.Path()), 1u);
-    {
-        TAtomicFile file((dir.Path() / "new.txt").string());
-    }
+    { TAtomicFile file((dir.Path() / "new.txt").string()); }
     EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
@@ -109,7 +107,8 @@ TEST(OutputFileSet, CommitWhileSyncingReplacesEveryKindOfTarget) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string missing = (dir.Path() / "c.txt").string();
     TOutputFileSet set;
-    for (const std::string& target : {plain, pipe, missing}) std::ofstream(set.Stage(target), std::ios::binary) << "new";
+    for (const std::string& target : {plain, pipe, missing})
+        std::ofstream(set.Stage(target), std::ios::binary) << "new";
     int calls = 0;
     set.CommitAll([&] { ++calls; });
     EXPECT_GE(calls, 1);

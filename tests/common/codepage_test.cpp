@@ -15,8 +15,12 @@ struct CodePageCase {
 
 TEST(CodePage, KnownCharactersBothDirections) {
     const CodePageCase cases[] = {
-        {"Straße", CodePage::Windows1252, "Stra\xDF" "e"},
-        {"Straße", CodePage::Dos850, "Stra\xE1" "e"},
+        {"Straße", CodePage::Windows1252,
+         "Stra\xDF"
+         "e"},
+        {"Straße", CodePage::Dos850,
+         "Stra\xE1"
+         "e"},
         {"ÄÖÜäöü", CodePage::Windows1252, "\xC4\xD6\xDC\xE4\xF6\xFC"},
         {"ÄÖÜäöü", CodePage::Dos850, "\x8E\x99\x9A\x84\x94\x81"},
         {"10 €", CodePage::Windows1252, "10 \x80"},
@@ -45,8 +49,16 @@ TEST(CodePage, MissingCharacters) {
 
 TEST(CodePage, InvalidUtf8IsTakenAsWindows1252) {
     // A stray Latin-1 byte, a truncated sequence and an overlong '/' each count as one 1252 byte.
-    EXPECT_EQ(ToCodePage("a\xE4" "b", CodePage::Windows1252), "a\xE4" "b");
-    EXPECT_EQ(ToCodePage("a\xE4" "b", CodePage::Dos850), "a\x84" "b");
+    EXPECT_EQ(ToCodePage("a\xE4"
+                         "b",
+                         CodePage::Windows1252),
+              "a\xE4"
+              "b");
+    EXPECT_EQ(ToCodePage("a\xE4"
+                         "b",
+                         CodePage::Dos850),
+              "a\x84"
+              "b");
     EXPECT_EQ(ToCodePage("\xC3", CodePage::Windows1252), "\xC3");
     EXPECT_EQ(ToCodePage("\xC0\xAF", CodePage::Windows1252), "\xC0\xAF");
     EXPECT_EQ(ToCodePage("\xED\xA0\x80", CodePage::Windows1252), "\xED\xA0\x80");  // surrogate
@@ -81,7 +93,9 @@ TEST(Utf8, CountsCharactersNotBytes) {
     EXPECT_EQ(Utf8Length(""), 0u);
     EXPECT_EQ(Utf8Length("Müller"), 6u);
     EXPECT_EQ(Utf8Length("€😀"), 2u);
-    EXPECT_EQ(Utf8Length("a\xE4" "b\xC3"), 4u);  // invalid bytes count one each
+    EXPECT_EQ(Utf8Length("a\xE4"
+                         "b\xC3"),
+              4u);  // invalid bytes count one each
     EXPECT_EQ(Utf8Left("Müller", 2), "Mü");
     EXPECT_EQ(Utf8Left("Müller", 0), "");
     EXPECT_EQ(Utf8Left("Müller", 99), "Müller");

@@ -33,12 +33,12 @@ TEST(FieldSplit, AgreesWithTheByteByByteReading) {
         "",
         ";",
         "\"a\";\"b\"",
-        "\"a;b\";c",                                    // separator inside quotes
-        "\"" + longValue + ";" + longValue + "\";z",    // quotes open across two 64-byte blocks
+        "\"a;b\";c",  // separator inside quotes
+        "\"" + longValue + ";" + longValue + "\";z",  // quotes open across two 64-byte blocks
         std::string(63, 'a') + ";" + std::string(64, 'b') + ";",  // separators at block ends
-        "\"\"\"\";\"a\"\"b\";x",                        // doubled quotes
-        "\"unclosed;" + std::string(100, 'y') + ";z",   // a quote never closed hides the rest
-        std::string("a\0b;c", 5),                       // a zero byte is an ordinary byte
+        "\"\"\"\";\"a\"\"b\";x",  // doubled quotes
+        "\"unclosed;" + std::string(100, 'y') + ";z",  // a quote never closed hides the rest
+        std::string("a\0b;c", 5),  // a zero byte is an ordinary byte
     };
     for (const std::string& line : lines) {
         const std::vector<std::string> expected = SplitSlowly(line);
@@ -108,7 +108,8 @@ TEST(IntTally, SortedEntriesAscend) {
         for (const std::int32_t v : {900000, -3, 131072, -700000, 2, 900000}) tally.Add(v);
         const std::vector<TIntTally::Entry> sorted = tally.SortedEntries();
         ASSERT_EQ(sorted.size(), tally.Distinct()) << smallValues;
-        for (std::size_t i = 0; i + 1 < sorted.size(); ++i) ASSERT_LT(sorted[i].Value, sorted[i + 1].Value) << smallValues;
+        for (std::size_t i = 0; i + 1 < sorted.size(); ++i)
+            ASSERT_LT(sorted[i].Value, sorted[i + 1].Value) << smallValues;
         EXPECT_EQ(sorted.front().Value, -700000);
         EXPECT_EQ(sorted.back().Value, 900000);
         EXPECT_EQ(sorted.back().Count, 2);

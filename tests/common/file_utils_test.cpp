@@ -38,27 +38,32 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
+
 private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 TEST(FilePaths, PathCombine) {
-    struct Case { const char* folder; const char* name; const char* expected; };
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"/tmp", "a.txt", "/tmp/a.txt"},
-        {"/tmp/", "/a.txt/", "/tmp/a.txt"},
-        {"/tmp//", "sub/a.txt", "/tmp/sub/a.txt"},
-        {"", "/a.txt", "a.txt"},
-        {"/", "a.txt", "/a.txt"},
-        {"rel", "a", "rel/a"},
+        {"/tmp", "a.txt", "/tmp/a.txt"}, {"/tmp/", "/a.txt/", "/tmp/a.txt"}, {"/tmp//", "sub/a.txt", "/tmp/sub/a.txt"},
+        {"", "/a.txt", "a.txt"},         {"/", "a.txt", "/a.txt"},           {"rel", "a", "rel/a"},
         {"/tmp", "", "/tmp/"},
     };
     for (const auto& c : cases) EXPECT_EQ(PathCombine(c.folder, c.name), c.expected) << c.folder << " + " << c.name;
@@ -163,7 +168,8 @@ TEST_F(FileUtilsTest, DeleteFileChecked) {
         DeleteFileChecked(Path("sub"));
         ADD_FAILURE();
     } catch (const EFileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Die Datei \"" + Path("sub") + "\" kann nicht gelöscht werden.\r\n", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("Die Datei \"" + Path("sub") + "\" kann nicht gelöscht werden.\r\n", 0),
+                  0u)
             << e.what();
     }
     EXPECT_NO_THROW(DeleteFileChecked(Path("sub"), true));
@@ -240,7 +246,7 @@ TEST_F(FileUtilsTest, TempFolderIsPrivate) {
         EnvVar xdg("XDG_RUNTIME_DIR", runtime.c_str());
         const std::string folder = TempFolder();
         EXPECT_EQ(folder, runtime + "/velorand-konverter");
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         EXPECT_EQ(TempFolder(), folder);  // the existing folder is accepted again

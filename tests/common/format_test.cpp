@@ -11,8 +11,7 @@ TEST(Format, Conversions) {
     EXPECT_EQ(Format("Beim Öffnen von %0:s ist ein Fehler (%1:d) aufgetreten:\r\n%2:s.", "a.txt", 2, "weg"),
               "Beim Öffnen von a.txt ist ein Fehler (2) aufgetreten:\r\nweg.");
     EXPECT_EQ(Format("%1:s %0:s %s", "a", "b", "c"), "b a b");  // after an index, the next follows it
-    EXPECT_EQ(Format("%25s%10d%8d", "Name", 12, 0),
-              "                     Name        12       0");
+    EXPECT_EQ(Format("%25s%10d%8d", "Name", 12, 0), "                     Name        12       0");
     EXPECT_EQ(Format("[%-6s][%6s]", "äöü", "ß"), "[äöü   ][     ß]");  // widths count characters
     EXPECT_EQ(Format("%.3s|%.3d|%5.2d|%-4d|", "Müller", -7, 3, 42), "Mül|-007|   03|42  |");
     EXPECT_EQ(Format("%02d|%.2d", 5, 5), " 5|05");  // no "0" flag: a leading 0 is part of the width
@@ -27,14 +26,14 @@ TEST(Format, Conversions) {
 }
 
 TEST(Format, InvalidFormatsRaise) {
-    EXPECT_THROW(Format("%d"), EFormatError);                   // missing argument
-    EXPECT_THROW(Format("%d", "text"), EFormatError);           // wrong kind
+    EXPECT_THROW(Format("%d"), EFormatError);  // missing argument
+    EXPECT_THROW(Format("%d", "text"), EFormatError);  // wrong kind
     EXPECT_THROW(Format("%s", 5), EFormatError);
     EXPECT_THROW(Format("%f", 5), EFormatError);
-    EXPECT_THROW(Format("%5", 5), EFormatError);                // no type
+    EXPECT_THROW(Format("%5", 5), EFormatError);  // no type
     EXPECT_THROW(Format("%q", 5), EFormatError);
-    EXPECT_THROW(Format("%3:s", "a"), EFormatError);           // index beyond the arguments
-    EXPECT_THROW(Format("%999999999s", "a"), EFormatError);    // absurd width
+    EXPECT_THROW(Format("%3:s", "a"), EFormatError);  // index beyond the arguments
+    EXPECT_THROW(Format("%999999999s", "a"), EFormatError);  // absurd width
     try {
         Format("%d", "x");
     } catch (const EFormatError& e) {

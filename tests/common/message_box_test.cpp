@@ -99,19 +99,18 @@ TEST_F(MessageBoxes, WhatIsRemembered) {
     for (const auto& c : cases) {
         Store().WriteInteger("Dlgs", "1100", psCurrentUser, 0);
         ui_.QueueAnswer(c.answer, c.ticked);
-        EXPECT_EQ(AskRemembered(1100, "Öffnen?", DialogType::Confirmation, mbYes | mbNo | mbCancel, mrNone,
-                                c.rememberSet),
-                  c.answer);
-        EXPECT_EQ(TRegistry().ReadString(Store().Access.KeyPath("Dlgs"), "1100"), std::to_string(c.stored))
-            << c.answer;
+        EXPECT_EQ(
+            AskRemembered(1100, "Öffnen?", DialogType::Confirmation, mbYes | mbNo | mbCancel, mrNone, c.rememberSet),
+            c.answer);
+        EXPECT_EQ(TRegistry().ReadString(Store().Access.KeyPath("Dlgs"), "1100"), std::to_string(c.stored)) << c.answer;
         EXPECT_EQ(Store().GetState("Dlgs", "1100"), psCurrentUser);  // MapState(psTemporary)
     }
 }
 
 TEST_F(MessageBoxes, CheckedByDefaultAndFormattedQuestion) {
-    EXPECT_EQ(AskRememberedFmt(1130, "Feld %s löschen?", {"Name"}, DialogType::Confirmation, mbYes | mbNo,
-                               mrNo, 0, true),
-              mrNo);
+    EXPECT_EQ(
+        AskRememberedFmt(1130, "Feld %s löschen?", {"Name"}, DialogType::Confirmation, mbYes | mbNo, mrNo, 0, true),
+        mrNo);
     EXPECT_TRUE(ui_.Shown().back().checked);
     EXPECT_EQ(ui_.Shown().back().text, "Feld Name löschen?");
     EXPECT_EQ(Store().ReadInteger("Dlgs", "1130", 0), mrNo);  // answered by default, box ticked

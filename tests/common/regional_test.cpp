@@ -10,9 +10,12 @@ namespace vk {
 namespace {
 
 TEST(DateTime, EncodeDecodeKnownDays) {
-    struct Case { int y, m, d; double value; };
+    struct Case {
+        int y, m, d;
+        double value;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 29, -1}, {1900, 1, 1, 2}, {1970, 1, 1, 25569},
+        {1899, 12, 30, 0},    {1899, 12, 29, -1},  {1900, 1, 1, 2},    {1970, 1, 1, 25569},
         {2000, 2, 29, 36585}, {2011, 3, 5, 40607}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
@@ -75,7 +78,10 @@ TEST(DateTime, DayOfWeekAndTimeT) {
 
 TEST(Regional, FormatDateTimePatterns) {
     const double dt = EncodeDateTime(2011, 3, 5, 14, 7, 9, 42);
-    struct Case { const char* pattern; const char* expected; };
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    };
     const Case cases[] = {
         {"dd.mm.yyyy", "05.03.2011"},
         {"yyyymmdd", "20110305"},
@@ -106,7 +112,11 @@ TEST(Regional, FormatDateTimePatterns) {
 }
 
 TEST(Regional, FormatFloatPatterns) {
-    struct Case { const char* pattern; double value; const char* expected; };
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* expected;
+    };
     const Case cases[] = {
         {"0.00", 1234.5, "1234,50"},
         {"#,##0.00", 1234567.891, "1.234.567,89"},
@@ -114,7 +124,7 @@ TEST(Regional, FormatFloatPatterns) {
         {"#,##0.00", 0, "0,00"},
         {"#,##0", 999, "999"},
         {"#,##0", 1000, "1.000"},
-        {"0.00", 1.005, "1,01"},   // rounds on the decimal digits the user sees
+        {"0.00", 1.005, "1,01"},  // rounds on the decimal digits the user sees
         {"0.00", 2.675, "2,68"},
         {"0.00", -0.001, "0,00"},  // no negative zero
         {"0", 0.5, "1"},
@@ -141,11 +151,21 @@ TEST(Regional, FormatFloatPatterns) {
 }
 
 TEST(Regional, FloatToStrAndBack) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0"}, {1.5, "1,5"}, {-0.1, "-0,1"}, {1234567.125, "1234567,125"}, {1e20, "1E20"},
-        {1.5e-7, "1,5E-7"}, {0.00001, "0,00001"}, {123456789012345.0, "123456789012345"},
-        {1e15, "1E15"}, {1.0 / 3, "0,333333333333333"},
+        {0, "0"},
+        {1.5, "1,5"},
+        {-0.1, "-0,1"},
+        {1234567.125, "1234567,125"},
+        {1e20, "1E20"},
+        {1.5e-7, "1,5E-7"},
+        {0.00001, "0,00001"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1.0 / 3, "0,333333333333333"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToStr(c.value), c.text);
@@ -173,8 +193,7 @@ TEST(Regional, Integers) {
     std::int64_t v = 0;
     EXPECT_TRUE(TryStrToInt(" +17 ", v));
     EXPECT_EQ(v, 17);
-    for (const char* bad : {"", "1.0", "12a", "99999999999999999999", "+-1"})
-        EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
+    for (const char* bad : {"", "1.0", "12a", "99999999999999999999", "+-1"}) EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
     EXPECT_EQ(StrToIntDef("x", 5), 5);
     EXPECT_THROW(StrToInt("x"), EConvertError);
 }

@@ -24,9 +24,7 @@ std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void WriteFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 bool IsValidUtf8(std::string_view s) {
     char32_t cp;
@@ -56,8 +54,16 @@ TEST(Registry, ValuesOfAnyBytesRoundTrip) {
     std::string allBytes;
     for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
     const std::string texts[] = {
-        "", "tab\there", "line\r\nbreak\nand\rcr", "back\\slash \\t not a tab", "Größe: 5 €",
-        std::string("nul\0inside", 10), "invalid \xC3 utf8 \xFF\xFE", allBytes, "# not a comment", "key\tsz\tx",
+        "",
+        "tab\there",
+        "line\r\nbreak\nand\rcr",
+        "back\\slash \\t not a tab",
+        "Größe: 5 €",
+        std::string("nul\0inside", 10),
+        "invalid \xC3 utf8 \xFF\xFE",
+        allBytes,
+        "# not a comment",
+        "key\tsz\tx",
     };
     {
         TRegistry reg;

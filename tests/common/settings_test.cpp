@@ -72,8 +72,8 @@ TEST_F(Settings, TypedReadsFallBackToTheDefault) {
     };
     const Case cases[] = {
         {"abc", -5, true, -5},  {"true", -5, true, -5}, {"", -5, false, -5},
-        {"0", 0, false, 0},     {"1", 1, true, 1},       {" 42 ", 42, true, 42},
-        {"1,5", -5, true, 1.5}, {"1.5", -5, true, -5},    {"2147483648", -5, true, 2147483648.0},
+        {"0", 0, false, 0},     {"1", 1, true, 1},      {" 42 ", 42, true, 42},
+        {"1,5", -5, true, 1.5}, {"1.5", -5, true, -5},  {"2147483648", -5, true, 2147483648.0},
         {"-3", -3, true, -3},
     };
     for (const auto& c : cases) {

@@ -83,9 +83,9 @@ protected:
 };
 
 TEST_F(DesktopTools, RegisteredFileTypeAsksForTheDefaultApplication) {
-    Script("xdg-mime",
-           "echo \"$@\" >> \"" + dir_.Path().string() + "/log\"\n"
-           "[ \"$3\" = text/csv ] && echo libreoffice-calc.desktop\nexit 0");
+    Script("xdg-mime", "echo \"$@\" >> \"" + dir_.Path().string() +
+                           "/log\"\n"
+                           "[ \"$3\" = text/csv ] && echo libreoffice-calc.desktop\nexit 0");
     EXPECT_TRUE(IsRegisteredFileType("csv"));
     EXPECT_FALSE(IsRegisteredFileType(".dbf"));
     EXPECT_FALSE(IsRegisteredFileType(".no-such-extension-here"));  // no MIME type: not asked
@@ -93,7 +93,8 @@ TEST_F(DesktopTools, RegisteredFileTypeAsksForTheDefaultApplication) {
 }
 
 TEST_F(DesktopTools, XdgOpenGetsTheTargetAsOneArgument) {
-    Script("xdg-open", "printf '%s|' \"$@\" >> \"" + dir_.Path().string() + "/log\"\n[ \"$1\" = fail ] && exit 3\nexit 0");
+    Script("xdg-open",
+           "printf '%s|' \"$@\" >> \"" + dir_.Path().string() + "/log\"\n[ \"$1\" = fail ] && exit 3\nexit 0");
     std::string error = "old";
     EXPECT_EQ(XdgOpen("/tmp/a b; rm -rf x.csv", error), 0);
     EXPECT_EQ(error, "");

@@ -20,7 +20,10 @@ TEST(TextUtils, CountText) {
 }
 
 TEST(TextUtils, DurationText) {
-    struct Case { std::int64_t ms; const char* text; };
+    struct Case {
+        std::int64_t ms;
+        const char* text;
+    };
     const Case cases[] = {
         {999, "1 Sekunde"},
         {0, "0 Sekunden"},
@@ -67,10 +70,10 @@ TEST(TextUtils, DelimitedItems) {
     EXPECT_EQ(CountItems("", ","), 0);
     EXPECT_EQ(CountItems("A1,B2", ","), 2);
     EXPECT_EQ(CountItems("\"A1,B2\"", ",", '"'), 1);
-    EXPECT_EQ(CountItems("\"A1,B2\"", ","), 2);               // no quote character given
-    EXPECT_EQ(CountItems("a,\"b,c\"", ",", '"'), 3);           // quoting only when the text starts with it
+    EXPECT_EQ(CountItems("\"A1,B2\"", ","), 2);  // no quote character given
+    EXPECT_EQ(CountItems("a,\"b,c\"", ",", '"'), 3);  // quoting only when the text starts with it
     EXPECT_EQ(CountItems("a||b||", "||"), 3);
-    EXPECT_EQ(CountItems("\"x\"\",y\",z", ",", '"'), 2);       // doubled quote inside quotes
+    EXPECT_EQ(CountItems("\"x\"\",y\",z", ",", '"'), 2);  // doubled quote inside quotes
     EXPECT_EQ(GetItem(0, "\"x\"\",y\",z", ",", '"'), "x\",y");
     EXPECT_EQ(GetItem(1, "\"x\"\",y\",z", ",", '"'), "z");
     EXPECT_EQ(GetItem(2, "a;b", ";"), "");

@@ -17,7 +17,8 @@ public:
 
     ElfBuilder& Note(const std::string& owner, std::uint32_t type, const std::string& desc) {
         const std::string name = owner + '\0';
-        notes_ += U32(static_cast<std::uint32_t>(name.size())) + U32(static_cast<std::uint32_t>(desc.size())) + U32(type);
+        notes_ +=
+            U32(static_cast<std::uint32_t>(name.size())) + U32(static_cast<std::uint32_t>(desc.size())) + U32(type);
         notes_ += Pad(name) + Pad(desc);
         return *this;
     }
@@ -37,7 +38,10 @@ public:
         const std::size_t notesAt = ehsize, strAt = notesAt + notes_.size();
         const std::size_t shoff = (strAt + shstrtab.size() + 7) / 8 * 8;
         std::string out;
-        out += std::string("\x7f" "ELF", 4);
+        out += std::string(
+            "\x7f"
+            "ELF",
+            4);
         out += static_cast<char>(is64_ ? 2 : 1);
         out += static_cast<char>(big_ ? 2 : 1);
         out += '\1';
@@ -69,8 +73,8 @@ private:
     }
     std::string Section(std::uint32_t name, std::uint32_t type, std::uint64_t offset, std::uint64_t size,
                         std::uint64_t align) const {
-        std::string s = U32(name) + U32(type) + Addr(type == 7 ? 2 : 0) + Addr(0) + Addr(offset) + Addr(size) +
-                        U32(0) + U32(0) + Addr(align) + Addr(0);
+        std::string s = U32(name) + U32(type) + Addr(type == 7 ? 2 : 0) + Addr(0) + Addr(offset) + Addr(size) + U32(0) +
+                        U32(0) + Addr(align) + Addr(0);
         return s;
     }
 
@@ -146,11 +150,13 @@ TEST_F(VersionInfo, VersionText) {
     const Case cases[] = {
         {0, {{"Datum", "12.12.2026"}}, "v1.1.0 (12.12.2026)"},
         {0, {}, "v1.1.0"},
-        {17, {{"ProductVersion", "1.1.0 beta"}, {"Comments", "3.4.2026 9:05"}}, "v1.1.0 beta (Build 17, 03.04.2026 09:05)"},
+        {17,
+         {{"ProductVersion", "1.1.0 beta"}, {"Comments", "3.4.2026 9:05"}},
+         "v1.1.0 beta (Build 17, 03.04.2026 09:05)"},
         {17, {{"Comments", "3.4.2026 9:05"}}, "v1.1.0 (Build 17, 03.04.2026 09:05)"},
         {17, {{"Comments", "Testversion"}}, "v1.1.0 (Build 17)"},
-        {17, {{"Comments", "3.4.2026.1 9:05"}}, "v1.1.0 (Build 17)"},   // three dots
-        {17, {{"Comments", "31.2.2026 9:05"}}, "v1.1.0 (Build 17)"},    // no such day
+        {17, {{"Comments", "3.4.2026.1 9:05"}}, "v1.1.0 (Build 17)"},  // three dots
+        {17, {{"Comments", "31.2.2026 9:05"}}, "v1.1.0 (Build 17)"},  // no such day
     };
     for (const auto& c : cases) EXPECT_EQ(ProgramVersionText(Program(1, 1, 0, c.build, c.entries)), c.text);
     const std::string file = Program(1, 1, 0, 0, {{"Comments", "c"}, {"Leer", ""}});

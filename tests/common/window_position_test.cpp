@@ -42,10 +42,10 @@ TEST_F(WindowPosition, NothingStoredAppliesDefaultsAndCentres) {
         int width, height;
     };
     const Case cases[] = {
-        {0, 0, 400, 300},       // the designed size
-        {800, 600, 800, 600},   // fits the screen
-        {3000, 2000, 400, 300}, // larger than the screen: ignored
-        {-2, -2, 1912, 1072},   // screen size less 8
+        {0, 0, 400, 300},  // the designed size
+        {800, 600, 800, 600},  // fits the screen
+        {3000, 2000, 400, 300},  // larger than the screen: ignored
+        {-2, -2, 1912, 1072},  // screen size less 8
     };
     for (const auto& c : cases) {
         auto f = Form();
@@ -153,7 +153,8 @@ TEST_F(WindowPosition, OnlyTheDesignedPositionModeIsAccepted) {
         ReadFormSettings(f, kScreen);
         FAIL();
     } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "ReadFormSettings only valid with Position = poDesigned.\r\nPlease correct this in FormOptions");
+        EXPECT_STREQ(e.what(),
+                     "ReadFormSettings only valid with Position = poDesigned.\r\nPlease correct this in FormOptions");
     }
 }
 

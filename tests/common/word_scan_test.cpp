@@ -44,7 +44,10 @@ std::uint64_t Expected(const std::string& text, unsigned char fill) {
 
 TEST(WordScan, ShortTextsAreReadWithinTheirBytes) {
     GuardedText guarded;
-    const std::string sample = "\x81" "bcdef\xFF" "hij";
+    const std::string sample =
+        "\x81"
+        "bcdef\xFF"
+        "hij";
     for (std::size_t size = 0; size <= 9; ++size) {
         const std::string text = sample.substr(0, size);
         SCOPED_TRACE(size);

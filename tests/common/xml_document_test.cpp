@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 #include <string>
 
 namespace vk {
@@ -63,8 +63,8 @@ TEST(XmlDocument, TextCleanUp) {
         {"<a>Zeile eins\n    Zeile zwei</a>", true, true, "Zeile eins Zeile zwei"},
         {"<a>\n  eins|  zwei\t\tdrei\n</a>", true, true, "eins\r\nzwei drei"},
         {"<a>20°C</a>", true, true, "20 C"},
-        {"<a>x<b/>\n</a>", false, false, "x"},          // a lone line end is layout
-        {"<a>x\ny</a>", false, false, "x\ny"},          // a line end inside text stays
+        {"<a>x<b/>\n</a>", false, false, "x"},  // a lone line end is layout
+        {"<a>x\ny</a>", false, false, "x\ny"},  // a line end inside text stays
         {"<a>x<!-- c -->y<![CDATA[<z>]]></a>", true, false, "xy<z>"},
     };
     for (const auto& c : cases) {
@@ -114,8 +114,12 @@ TEST(XmlDocument, DecodesDeclaredEncodings) {
         {"<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a v=\"\x9C\">x</a>", "x"},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xFCller \xC4</a>", "Müller Ä"},
         {"<?xml version=\"1.0\" encoding=\"cp850\"?><a>\x81\x94</a>", "üö"},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Stra\xC3\x9F" "e</a>", "Straße"},
-        {"<a>Stra\xC3\x9F" "e</a>", "Straße"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Stra\xC3\x9F"
+         "e</a>",
+         "Straße"},
+        {"<a>Stra\xC3\x9F"
+         "e</a>",
+         "Straße"},
     };
     for (const auto& c : cases) {
         auto doc = Load(c.xml);
@@ -152,13 +156,11 @@ TEST(XmlDocument, UnclosedDocument) {
 
 TEST(XmlDocument, ParserErrorsCarryLineAndColumn) {
     auto mismatch = Load("<a>\n  <b></c></a>");
-    EXPECT_EQ(mismatch->ErrorText,
-              "XML Syntaxfehler: Elementende passt nicht zum Elementanfang (Zeile 2 Spalte 8)");
+    EXPECT_EQ(mismatch->ErrorText, "XML Syntaxfehler: Elementende passt nicht zum Elementanfang (Zeile 2 Spalte 8)");
     auto empty = Load("");
     EXPECT_EQ(empty->ErrorText, "XML Syntaxfehler: Kein Element gefunden (Zeile 1 Spalte 1)");
     auto twoRoots = Load("<a/><b/>");
-    EXPECT_EQ(twoRoots->ErrorText,
-              "XML Syntaxfehler: Text nach dem Dokumentelement (Zeile 1 Spalte 5)");
+    EXPECT_EQ(twoRoots->ErrorText, "XML Syntaxfehler: Text nach dem Dokumentelement (Zeile 1 Spalte 5)");
     EXPECT_EQ(twoRoots->Children.Count(), 1);
 }
 
@@ -197,8 +199,7 @@ TEST(XmlDocument, DeepNestingStopsWithError) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<a>";
     auto doc = Load(deep);
-    EXPECT_EQ(doc->ErrorText.rfind("XML Syntaxfehler: Elemente zu tief verschachtelt", 0), 0u)
-        << doc->ErrorText;
+    EXPECT_EQ(doc->ErrorText.rfind("XML Syntaxfehler: Elemente zu tief verschachtelt", 0), 0u) << doc->ErrorText;
     int depth = 0;
     for (TXMLElement* e = doc.get(); e->Children.Count() > 0; e = e->Children.Items(0)) ++depth;
     EXPECT_EQ(depth, TXMLDocument::kMaxDepth);
@@ -241,8 +242,8 @@ TEST(XmlDocument, ReloadStartsAfresh) {
 }
 
 TEST(XmlDocument, LoadFromFileStreamsLargeFilesAndRaisesForMissingOnes) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("xml_document_test_" + std::to_string(::getpid()) + ".xml");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("xml_document_test_" + std::to_string(::getpid()) + ".xml");
     std::string big(200000, 'x');
     {
         std::ofstream out(path, std::ios::binary);

@@ -1,7 +1,7 @@
 #include "converter/collation.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <random>
 #include <string>
@@ -13,7 +13,8 @@ namespace {
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 // `count` texts of up to `longest` - 1 random pieces each, the same for the same seed.
-std::vector<std::string> RandomTexts(const std::vector<std::string>& pieces, int count, unsigned longest, unsigned seed) {
+std::vector<std::string> RandomTexts(const std::vector<std::string>& pieces, int count, unsigned longest,
+                                     unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::string> texts;
     for (int n = 0; n < count; ++n) {
@@ -28,8 +29,8 @@ std::vector<std::string> RandomTexts(const std::vector<std::string>& pieces, int
 // The comparison works without the keys; it must give exactly the order of the keys, also for
 // prefixes, case and accent ties and bytes that are no UTF-8.
 TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
-    const std::vector<std::string> pieces = {"a", "A", "ä", "Ä", "b", "0", "9", " ", "-", "ß", "é", "z",
-                                             "Z", "\xE4", "\xFF", "€", "", "aa", "Straße", "12 3"};
+    const std::vector<std::string> pieces = {"a", "A", "ä", "Ä",    "b",    "0", "9", " ",  "-",      "ß",
+                                             "é", "z", "Z", "\xE4", "\xFF", "€", "",  "aa", "Straße", "12 3"};
     const std::vector<std::string> texts = RandomTexts(pieces, 400, 5, 42);
     // A long common beginning (ending inside a two-byte character for the invalid pieces) must
     // decide nothing.
@@ -37,7 +38,8 @@ TEST(CollationTest, ComparisonFollowsTheCollationKeys) {
         for (const std::string& a : texts) {
             for (const std::string& b : texts) {
                 const std::string pa = prefix + a, pb = prefix + b;
-                ASSERT_EQ(CompareTextLocale(pa, pb), Sign(CollationKey(pa).compare(CollationKey(pb)))) << pa << " | " << pb;
+                ASSERT_EQ(CompareTextLocale(pa, pb), Sign(CollationKey(pa).compare(CollationKey(pb))))
+                    << pa << " | " << pb;
             }
         }
     }
@@ -60,7 +62,7 @@ TEST(CollationTest, SortPrefixesAgreeWithTheComparison) {
     EXPECT_EQ(ComparePrefixes(SortPrefixOf("000000000012345x"), SortPrefixOf("000000000012346a")), -1);
     EXPECT_EQ(ComparePrefixes(SortPrefixOf(" 9"), SortPrefixOf("09")), -1);
     EXPECT_EQ(ComparePrefixes(SortPrefixOf("12a"), SortPrefixOf("12B")), 0);  // letters need the full comparison
-    EXPECT_EQ(ComparePrefixes(SortPrefixOf("12"), SortPrefixOf("123")), 0);   // so does the shorter key
+    EXPECT_EQ(ComparePrefixes(SortPrefixOf("12"), SortPrefixOf("123")), 0);  // so does the shorter key
 }
 
 // Keys that begin alike beyond the prefix, as the padded numbers of a sort key do, and prefixes of
@@ -90,7 +92,8 @@ TEST(CollationTest, SortKeysBeyondThePrefixCompareAsTheFullComparison) {
     }
     EXPECT_GT(decidedByLayout, 50000);
     const std::string common(30, '0');
-    EXPECT_LT(CompareSortKeys(common + " 1x", SortPrefixOf(common + " 1x"), common + "01a", SortPrefixOf(common + "01a")), 0);
+    EXPECT_LT(
+        CompareSortKeys(common + " 1x", SortPrefixOf(common + " 1x"), common + "01a", SortPrefixOf(common + "01a")), 0);
     EXPECT_GT(CompareSortKeys(common + "2", SortPrefixOf(common + "2"), common + "1b", SortPrefixOf(common + "1b")), 0);
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "converter/custom_converter.h"
-#include "support/test_folder.h"
-#include "support/zip_fixture.h"
 #include "converter/frame.h"
 #include "storage/var_pool.h"
+#include "support/test_folder.h"
+#include "support/zip_fixture.h"
 
 namespace vk::test {
 
@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 class TempDirTest : public ::testing::Test {
 protected:
     fs::path Temp() const { return dir / "velorand-konverter"; }
-    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
+    std::string Write(const std::string& name, const std::string& content) const {
+        return folder_.Write(name, content);
+    }
     // Entries: name and content. A name ending in "@" is stored as a symbolic link to its content.
     std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) const {
         return testsupport::WriteZip((dir / name).string(), entries);
@@ -36,7 +38,8 @@ protected:
     // Every path below the test folder except the given archives and sources.
     std::vector<std::string> Listing() const {
         std::vector<std::string> paths;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) paths.push_back(fs::relative(e.path(), dir).string());
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            paths.push_back(fs::relative(e.path(), dir).string());
         std::sort(paths.begin(), paths.end());
         return paths;
     }

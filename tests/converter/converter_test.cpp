@@ -123,11 +123,14 @@ TEST_F(ConverterTest, ChecksStopTheRunBeforeTheDestinationIsTouched) {
 
 TEST_F(ConverterTest, DestinationChecks) {
     AddSource("a.lst", "1;b");
-    struct Case { std::string destination; std::string message; };
+    struct Case {
+        std::string destination;
+        std::string message;
+    };
     const std::string missingFolder = (dir / "fehlt" / "x.xls").string();
-    for (const Case& c : {Case{"", "Es ist keine Zieldatei angegeben."},
-                          Case{"ziel.xls", "Das Ziel \"ziel.xls\" ist ungültig."},
-                          Case{missingFolder, "Die Zieldatei \"" + missingFolder + "\" konnte nicht angelegt werden."}}) {
+    for (const Case& c :
+         {Case{"", "Es ist keine Zieldatei angegeben."}, Case{"ziel.xls", "Das Ziel \"ziel.xls\" ist ungültig."},
+          Case{missingFolder, "Die Zieldatei \"" + missingFolder + "\" konnte nicht angelegt werden."}}) {
         converter->ExportInfo.DestinationFile = c.destination;
         EXPECT_FALSE(converter->Execute());
         EXPECT_EQ(converter->ErrorText, c.message);
@@ -146,12 +149,17 @@ TEST_F(ConverterTest, OutputsThatAreInputsAreRefusedUntouched) {
     fs::create_symlink(source, link);
     const std::string config = Write("einst.cfg", "cfg");
     converter->ConfigFile = config;
-    struct Case { std::string destination; bool description; std::string message; };
+    struct Case {
+        std::string destination;
+        bool description;
+        std::string message;
+    };
     const std::string sourceMessage = "ist eine der Quelldateien.|Bitte wählen Sie eine andere Zieldatei.";
     for (const Case& c : {Case{source, false, "Die Zieldatei \"" + source + "\" " + sourceMessage},
                           Case{link, false, "Die Zieldatei \"" + link + "\" " + sourceMessage},
-                          Case{config, false, "Die Zieldatei \"" + config +
-                                                  "\" ist die Konfigurationsdatei.|Bitte wählen Sie eine andere Zieldatei."}}) {
+                          Case{config, false,
+                               "Die Zieldatei \"" + config +
+                                   "\" ist die Konfigurationsdatei.|Bitte wählen Sie eine andere Zieldatei."}}) {
         converter->ExportInfo.DestinationFile = c.destination;
         converter->ExportInfo.WriteDescription = c.description;
         EXPECT_FALSE(converter->Execute());
@@ -183,14 +191,19 @@ TEST_F(ConverterTest, PreviousExportSurvivesARunWithoutData) {
 }
 
 TEST_F(ConverterTest, SpreadsheetFormatsLimitTheRecordCount) {
-    struct Case { std::int32_t format; int records; std::string message; };
-    const std::string limit = "Mit diesem Export-Filter können lediglich Dateien bis %d Datensätze exportiert "
-                              "werden.|Bitte verwenden Sie einen anderen Filter.";
-    auto message = [&](int n) { return limit.substr(0, limit.find("%d")) + std::to_string(n) + limit.substr(limit.find("%d") + 2); };
-    for (const Case& c : {Case{efExcel5, 16383, ""}, Case{efExcel5, 16384, message(16383)},
-                          Case{efExcel97, 65535, ""}, Case{efExcel97, 65536, message(65535)},
-                          Case{efXlsx, 65536, ""},
-                          Case{efCsv, 65536, ""}}) {
+    struct Case {
+        std::int32_t format;
+        int records;
+        std::string message;
+    };
+    const std::string limit =
+        "Mit diesem Export-Filter können lediglich Dateien bis %d Datensätze exportiert "
+        "werden.|Bitte verwenden Sie einen anderen Filter.";
+    auto message = [&](int n) {
+        return limit.substr(0, limit.find("%d")) + std::to_string(n) + limit.substr(limit.find("%d") + 2);
+    };
+    for (const Case& c : {Case{efExcel5, 16383, ""}, Case{efExcel5, 16384, message(16383)}, Case{efExcel97, 65535, ""},
+                          Case{efExcel97, 65536, message(65535)}, Case{efXlsx, 65536, ""}, Case{efCsv, 65536, ""}}) {
         Manager().ClearSources();
         std::string lines;
         for (int i = 0; i < c.records; ++i) lines += "1\n";
@@ -218,11 +231,13 @@ TEST_F(ConverterTest, EmptyResultsNameTheirReason) {
 
 TEST(ExportInfoTest, DescriptionFileName) {
     TfcExportInfo info;
-    struct Case { const char* destination; const char* description; };
-    for (const Case& c : {Case{"/daten/Export.XLS", "/daten/Export-descr.txt"},
-                          Case{"/daten/a.csv.csv", "/daten/a-descr.txt"},
-                          Case{"/daten/ohne", "/daten/ohne-descr.txt"},
-                          Case{"", "<kein Ziel ausgewählt>"}}) {
+    struct Case {
+        const char* destination;
+        const char* description;
+    };
+    for (const Case& c :
+         {Case{"/daten/Export.XLS", "/daten/Export-descr.txt"}, Case{"/daten/a.csv.csv", "/daten/a-descr.txt"},
+          Case{"/daten/ohne", "/daten/ohne-descr.txt"}, Case{"", "<kein Ziel ausgewählt>"}}) {
         info.DestinationFile = c.destination;
         EXPECT_EQ(info.DescriptionFileName(), c.description) << c.destination;
     }

@@ -10,7 +10,8 @@ void Fill(TFilterEditRequest& request, int attributes, int ids) {
     TfcCustomFilter& a = request.Filters.AddFilter("AdrMerk", "Adressmerkmal", CompareNumeric, "00", true,
                                                    "Nummer des Adressmerkmals", "Adressmerkmale");
     for (int i = 1; i <= attributes; ++i) a.Values.Add(std::to_string(i), "", i);
-    TfcCustomFilter& v = request.Filters.AddFilter("VelRID", "Velorand-ID", CompareNumeric, "", false, "", "Velorand-IDs");
+    TfcCustomFilter& v =
+        request.Filters.AddFilter("VelRID", "Velorand-ID", CompareNumeric, "", false, "", "Velorand-IDs");
     for (int i = 0; i < ids; ++i) v.Values.Add(std::to_string(1000 + i), "", 1);
     request.SortFields.Add("Velorand-ID", 1);
     request.SortFields.Add("Adressmerkmal", 2);
@@ -18,13 +19,17 @@ void Fill(TFilterEditRequest& request, int attributes, int ids) {
 }
 
 TEST(FilterValueDisplayText, FormatsByDisplayFormat) {
-    struct Case { const char* value; const char* format; const char* expected; };
-    const Case cases[] = {
-        {"5", "", "5"},            {"05", "", "05"},        {"5", "00", "05"},
-        {"abc", "00", "00"},       {"123", "00", "123"},    {"2,5", "0.00", "2,50"},
-        {"x", "0.0", "0,0"},       {"1234567", "#,##0", "1.234.567"},
+    struct Case {
+        const char* value;
+        const char* format;
+        const char* expected;
     };
-    for (const Case& c : cases) EXPECT_EQ(FilterValueDisplayText(c.value, c.format), c.expected) << c.value << " " << c.format;
+    const Case cases[] = {
+        {"5", "", "5"},       {"05", "", "05"},        {"5", "00", "05"},   {"abc", "00", "00"},
+        {"123", "00", "123"}, {"2,5", "0.00", "2,50"}, {"x", "0.0", "0,0"}, {"1234567", "#,##0", "1.234.567"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilterValueDisplayText(c.value, c.format), c.expected) << c.value << " " << c.format;
 }
 
 TEST(FilterEdit, FilterWithOneValueCannotBeActivated) {

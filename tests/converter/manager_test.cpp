@@ -137,8 +137,8 @@ TEST_F(ManagerTest, RunKeepsAcceptedRecordsInSortOrder) {
 // Keys alike in far more than their first sixteen bytes, differing in blanks, digits, letters,
 // umlauts and length behind them: the run's order is the locale order of the keys.
 TEST_F(ManagerTest, KeysWithLongCommonStartsSortInLocaleOrder) {
-    const std::vector<std::string> tails = {"", " ", "  1", " 1", "0", "00", "01", "1", "1 ", "10", "9", "a",
-                                            "A", "ä", "Ä", "b", "1a", "1A", "1ä", "1 a", "0b", "-1", "1-"};
+    const std::vector<std::string> tails = {"",  " ", "  1", " 1", "0",  "00", "01", "1",   "1 ", "10", "9", "a",
+                                            "A", "ä", "Ä",   "b",  "1a", "1A", "1ä", "1 a", "0b", "-1", "1-"};
     std::string lines;
     for (int i = 0; i < 400; ++i) {
         const std::string start = std::string(18 + i % 3, '0') + std::to_string(i % 2);
@@ -159,7 +159,10 @@ TEST_F(ManagerTest, CancellingEndsTheRunWithAnEmptyResult) {
     std::string lines;
     for (int i = 0; i < 60; ++i) lines += std::to_string(i % 7) + ";" + std::to_string(60 - i) + ";x\n";
     AddSource("a.lst", lines);
-    struct Case { int cancelAfter; bool inSort; };
+    struct Case {
+        int cancelAfter;
+        bool inSort;
+    };
     for (const Case& c : {Case{10, false}, Case{200, true}}) {
         ui.CancelProgressAfter(c.cancelAfter);
         manager->Run();

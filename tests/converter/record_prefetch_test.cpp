@@ -22,7 +22,8 @@ struct PrefetchFiles {
     explicit PrefetchFiles(int records) {
         for (const char* name : {"a.txt", "b.txt"}) {
             std::string content;
-            for (int i = 0; i < records; ++i) content += std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
+            for (int i = 0; i < records; ++i)
+                content += std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
             paths.push_back(folder.Write(name, content));
         }
     }

@@ -28,7 +28,13 @@ protected:
 };
 
 TEST(StartOptionsTest, SwitchesAsTheCommandLineGivesThem) {
-    struct Case { std::vector<std::string> parameters; bool hasConfig; std::string config; bool execute; std::string prefix; };
+    struct Case {
+        std::vector<std::string> parameters;
+        bool hasConfig;
+        std::string config;
+        bool execute;
+        std::string prefix;
+    };
     for (const Case& c : {
              Case{{"/cfg=\"/a b/x.cfg\"", "/execute"}, true, "/a b/x.cfg", true, ""},
              Case{{"--cfg=/x.cfg", "--execute"}, true, "/x.cfg", true, ""},
@@ -70,9 +76,12 @@ TEST_F(SessionTest, ConfigurationFileResolution) {
         auto session = Start();
         session->Settings().WriteString("Last", "ConfigFile", psCurrentUser, last);
     }
-    struct Case { std::vector<std::string> parameters; std::string interactive; bool strictOk; };
-    for (const Case& c : {Case{{}, last, true},
-                          Case{{"/CFG=" + named}, named, true},
+    struct Case {
+        std::vector<std::string> parameters;
+        std::string interactive;
+        bool strictOk;
+    };
+    for (const Case& c : {Case{{}, last, true}, Case{{"/CFG=" + named}, named, true},
                           // A named file that does not exist: the window falls back to Default.cfg,
                           // velorand-cli refuses it.
                           Case{{"/CFG=" + Path("fehlt.cfg")}, fallback, false}}) {

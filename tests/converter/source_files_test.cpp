@@ -30,11 +30,14 @@ protected:
 };
 
 TEST(FileMaskTest, MatchesLikeTheArchiveReader) {
-    struct Case { const char* name; const char* mask; bool match; };
-    for (const Case& c : {Case{"a.txt", "*.txt", true}, Case{"A.TXT", "*.txt", true},
-                          Case{"a.txt.bak", "*.txt", false}, Case{"data.csv", "d?ta.*", true},
-                          Case{"x", "*", true}, Case{"", "*", true}, Case{"ab", "a", false},
-                          Case{"aaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*c", false}}) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    };
+    for (const Case& c : {Case{"a.txt", "*.txt", true}, Case{"A.TXT", "*.txt", true}, Case{"a.txt.bak", "*.txt", false},
+                          Case{"data.csv", "d?ta.*", true}, Case{"x", "*", true}, Case{"", "*", true},
+                          Case{"ab", "a", false}, Case{"aaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*c", false}}) {
         EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
     }
 }
@@ -82,8 +85,8 @@ TEST_F(SourceFilesTest, ArchiveWithoutMaskCallbackIsRefused) {
 }
 
 TEST_F(SourceFilesTest, ArchivesAreExtractedOnceIntoNumberedFolders) {
-    const std::string first = Zip("erste.ZIP", {{"b.csv", "x"}, {"a.txt", "y"}, {"bild.doc", "z"},
-                                                {"unter/c.txt", "w"}, {"leer/", ""}});
+    const std::string first =
+        Zip("erste.ZIP", {{"b.csv", "x"}, {"a.txt", "y"}, {"bild.doc", "z"}, {"unter/c.txt", "w"}, {"leer/", ""}});
     EXPECT_EQ(files->Add(first, true), 2);
     ASSERT_EQ(files->Count(), 3);
     EXPECT_EQ(files->Items(0).FileName, Extracted("ovfc.tmp", "a.txt"));
@@ -144,7 +147,8 @@ TEST_F(SourceFilesTest, ArchivesThatExpandTooFarAreRefused) {
     EXPECT_FALSE(fs::exists(Temp() / "ovfc.tmp"));
 
     // Bytes that really arrive are counted as well.
-    const std::string honest = Zip("ehrlich.zip", {{"a.txt", std::string(5000, 'a')}, {"b.txt", std::string(5000, 'b')}});
+    const std::string honest =
+        Zip("ehrlich.zip", {{"a.txt", std::string(5000, 'a')}, {"b.txt", std::string(5000, 'b')}});
     fs::create_directories(dir / "ziel");
     EXPECT_THROW(ExtractArchive(honest, (dir / "ziel").string(), {"*"}, 6000), EArchiveError);
     EXPECT_EQ(ExtractArchive(honest, (dir / "ziel").string(), {"*"}, 10000), 2);
@@ -153,7 +157,10 @@ TEST_F(SourceFilesTest, ArchivesThatExpandTooFarAreRefused) {
 TEST_F(SourceFilesTest, FailedExtractionsLeaveNoFolder) {
     const std::string empty = Zip("leer.zip", {{"bild.doc", "1"}});
     const std::string damaged = Write("kaputt.zip", "PK\x03\x04 kein Archiv");
-    struct Case { std::string archive; std::string message; };
+    struct Case {
+        std::string archive;
+        std::string message;
+    };
     for (const Case& c : {Case{empty, "Das Archiv enthält in der ersten Ebene keine gültigen Quelldateien."},
                           Case{damaged, "Das Archiv \"" + damaged + "\" konnte nicht geöffnet werden."}}) {
         try {
@@ -176,7 +183,8 @@ TEST_F(SourceFilesTest, ExtractionFoldersAreGoneAfterEveryWayOfRemoval) {
         {"ClearAll", [](auto& f) { f->ClearAll(); }},
         {"DeleteArchive", [](auto& f) { f->DeleteArchive(2); }},
         {"destruction", [](auto& f) { f.reset(); }},
-        {"DeleteFile each, then destruction", [](auto& f) {
+        {"DeleteFile each, then destruction",
+         [](auto& f) {
              while (f->Count() > 0) f->DeleteFile(0);
              f.reset();
          }},

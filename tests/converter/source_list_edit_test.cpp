@@ -158,12 +158,14 @@ TEST_F(SourceListEditTest, QuestionsChecksAndDuplicates) {
     ui.QueueAnswer(mrYes);
     ASSERT_TRUE(edit.RemoveRowByKey(RowOf(edit, TSourceListRow::File, plain)));
     const auto& shown = ui.Shown();
-    EXPECT_EQ(shown[shown.size() - 2].text, "Möchten Sie die Datei \"" + plain + "\" wirklichen aus der Liste entfernen?");
+    EXPECT_EQ(shown[shown.size() - 2].text,
+              "Möchten Sie die Datei \"" + plain + "\" wirklichen aus der Liste entfernen?");
     EXPECT_EQ(shown.back().text, "Möchten Sie die Datei \"plain.txt\" wirklich aus der Liste entfernen?");
     EXPECT_EQ(shown.back().buttons, mbYes | mbNo);
     ui.QueueAnswer(mrNo);
     EXPECT_FALSE(edit.RemoveRow(RowOf(edit, TSourceListRow::Archive, archive)));
-    EXPECT_EQ(ui.Shown().back().text, "Möchten Sie das Archiv \"delivery.zip\" mit allen Dateien aus der Liste entfernen?");
+    EXPECT_EQ(ui.Shown().back().text,
+              "Möchten Sie das Archiv \"delivery.zip\" mit allen Dateien aus der Liste entfernen?");
 }
 
 }  // namespace

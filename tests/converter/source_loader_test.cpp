@@ -64,14 +64,18 @@ TEST_F(SourceLoaderTest, OpeningAndCheckingReportTheFirstFailure) {
 }
 
 TEST_F(SourceLoaderTest, CheckFileNameBeforeAdding) {
-    struct Case { std::string path; bool ok; std::string message; };
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string message;
+    };
     const std::string missing = (dir / "fehlt.lst").string();
     const std::string bad = Write("x.bad", "1");
-    for (const Case& c : {Case{"", false, "(keine Datei)"},
-                          Case{missing, false, "Die Datei \"" + missing + "\" existiert nicht."},
-                          Case{bad, false, "Die Datei \"" + bad + "\" hat ein unbekanntes Format."},
-                          Case{dir.string(), false, ""},  // a folder does not open as a file
-                          Case{Write("gut.lst", "1;a"), true, ""}}) {
+    for (const Case& c :
+         {Case{"", false, "(keine Datei)"}, Case{missing, false, "Die Datei \"" + missing + "\" existiert nicht."},
+          Case{bad, false, "Die Datei \"" + bad + "\" hat ein unbekanntes Format."},
+          Case{dir.string(), false, ""},  // a folder does not open as a file
+          Case{Write("gut.lst", "1;a"), true, ""}}) {
         std::string message = "vorher";
         EXPECT_EQ(loader.CheckFileName(c.path, message), c.ok) << c.path;
         EXPECT_EQ(message, c.message) << c.path;

@@ -33,7 +33,15 @@ TEST(CompoundFile, StreamsOfEverySizeReadBack) {
     // 13842 sectors of stream, one of directory and 109 of FAT fill 109 * 128 sectors exactly.
     constexpr std::size_t kLargestWithoutDifat = 13842 * 512;
     const std::size_t sizes[] = {
-        0, 1, 4095, 4096, 4097, 5120, 65536, kLargestWithoutDifat, kLargestWithoutDifat + 1,
+        0,
+        1,
+        4095,
+        4096,
+        4097,
+        5120,
+        65536,
+        kLargestWithoutDifat,
+        kLargestWithoutDifat + 1,
         17 * 1024 * 1024,  // 275 FAT sectors: two DIFAT sectors in a chain
     };
     TempDir dir;
@@ -65,8 +73,7 @@ TEST(CompoundFile, StreamsOfEverySizeReadBack) {
         contents.push_back(std::move(bytes));
     }
     std::string command = test::Python() + " " + test::ReadXlsScript() + " --extract '" + dir.Path() + "'";
-    for (const auto& f : files)
-        command += " '" + f + "'";
+    for (const auto& f : files) command += " '" + f + "'";
     int status = 0;
     const std::string out = test::Run(command + " 2>&1", status);
     ASSERT_EQ(status, 0) << out;

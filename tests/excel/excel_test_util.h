@@ -34,8 +34,7 @@ inline std::string Run(const std::string& command, int& status) {
     }
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     const int raw = ::pclose(pipe);
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return output;
@@ -49,8 +48,7 @@ inline std::string ReadXlsScript() { return std::string(VK_SOURCE_DIR) + "/tests
 // The xlrd dump of the given files (see read_xls.py).
 inline std::string XlrdDump(const std::vector<std::string>& files) {
     std::string command = Python() + " " + ReadXlsScript();
-    for (const auto& f : files)
-        command += " '" + f + "'";
+    for (const auto& f : files) command += " '" + f + "'";
     int status = 0;
     std::string out = Run(command + " 2>&1", status);
     EXPECT_EQ(status, 0) << out;
@@ -60,8 +58,7 @@ inline std::string XlrdDump(const std::vector<std::string>& files) {
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -73,8 +70,8 @@ inline void ExpectSameLines(const std::string& actual, const std::string& expect
         const std::string got = i < a.size() ? a[i] : "<missing>";
         const std::string want = i < e.size() ? e[i] : "<missing>";
         if (got != want) {
-            ADD_FAILURE() << "line " << i + 1 << "\n  got:  " << got.substr(0, 300) << "\n  want: "
-                          << want.substr(0, 300);
+            ADD_FAILURE() << "line " << i + 1 << "\n  got:  " << got.substr(0, 300)
+                          << "\n  want: " << want.substr(0, 300);
             return;
         }
     }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "excel/biff_stream.h"
@@ -115,8 +115,7 @@ TEST(ExcelWorkbookModel, LimitsAreErrors) {
         {"sheet 2", [&] { book.Sheet(2); }},
         {"save without name", [&] { book.Save(); }},
     };
-    for (const auto& c : cases)
-        EXPECT_THROW(c.call(), EExcelError) << c.what;
+    for (const auto& c : cases) EXPECT_THROW(c.call(), EExcelError) << c.what;
     EXPECT_EQ(sheet.CellCount(), 0u);
     EXPECT_EQ(sheet.ColumnWidth(0), -1);
     sheet.SetColumnWidth(0, 65535);
@@ -176,12 +175,16 @@ TEST(ExcelWorkbookModel, RkFormOnlyWhenExact) {
         double value;
         bool rk;
     } cases[] = {
-        {0, true},           {42, true},        {-536870912, true},  {536870911, true},
-        {536870912, true},   // a power of two: the short double form
-        {1e9, false},        {-2000000000, false},
-        {1234.5, true},      {12.34, true},     {-5.25, true},       {0.01, true},
-        {0.1, true},         {1234.56, true},   {1e-300, false},     {3.141592653589793, false},
-        {1.0000001, false},  {-0.0, true},      {0.5, true},
+        {0, true},          {42, true},
+        {-536870912, true}, {536870911, true},
+        {536870912, true},  // a power of two: the short double form
+        {1e9, false},       {-2000000000, false},
+        {1234.5, true},     {12.34, true},
+        {-5.25, true},      {0.01, true},
+        {0.1, true},        {1234.56, true},
+        {1e-300, false},    {3.141592653589793, false},
+        {1.0000001, false}, {-0.0, true},
+        {0.5, true},
     };
     for (const auto& c : cases) {
         std::uint32_t rk = 0;

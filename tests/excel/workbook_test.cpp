@@ -37,14 +37,10 @@ void SetUp(TExportBook& b, int version) {
         const char* format;
         A align;
     } formats[] = {
-        {bold, "", A::General},
-        {regular, "", A::General},
-        {regular, "#,##0", A::Right},
-        {regular, "#,##0.00;-#,##0.00", A::Right},
-        {regular, "DD.MM.YY", A::Right},
-        {regular, excel97 ? "#,##0.00 €;-#,##0.00 €" : "#0.00 €", A::Right},
-        {regular, "hh:mm:ss", A::Right},
-        {regular, "DD.MM.YYYY hh:mm:ss", A::Right},
+        {bold, "", A::General},          {regular, "", A::General},
+        {regular, "#,##0", A::Right},    {regular, "#,##0.00;-#,##0.00", A::Right},
+        {regular, "DD.MM.YY", A::Right}, {regular, excel97 ? "#,##0.00 €;-#,##0.00 €" : "#0.00 €", A::Right},
+        {regular, "hh:mm:ss", A::Right}, {regular, "DD.MM.YYYY hh:mm:ss", A::Right},
         {regular, "", A::General},
     };
     b.First = book.FirstOwnFormat();
@@ -54,14 +50,12 @@ void SetUp(TExportBook& b, int version) {
         format.NumberFormat = f.format;
         format.HorizontalAlignment = f.align;
     }
-    if (book.SheetCount() == 0)
-        book.AddSheet();
+    if (book.SheetCount() == 0) book.AddSheet();
 }
 
 void Fill(TExportBook& b) {
     TExcelWorksheet& sheet = b.Book.Sheet(0);
-    const char* names[] = {"Name",  "Anzahl",    "Betrag", "Datum",    "Preis",
-                           "Zeit",  "Zeitpunkt", "Aktiv",  "Bemerkung"};
+    const char* names[] = {"Name", "Anzahl", "Betrag", "Datum", "Preis", "Zeit", "Zeitpunkt", "Aktiv", "Bemerkung"};
     sheet.ClearColumns();
     for (int i = 0; i < 9; ++i) {
         sheet.SetColumnWidth(i, (static_cast<int>(std::string(names[i]).size()) + 4) * 280 + 150);
@@ -86,8 +80,7 @@ void Fill(TExportBook& b) {
     sheet.WriteNumber(4, 2, -5.25, b.First + kCurrency);
     sheet.WriteLogical(7, 2, false, b.First + kLogical);
     std::string longText;
-    for (int i = 0; i < 30; ++i)
-        longText += "Zeichen" + std::to_string(i % 10) + "ä ";
+    for (int i = 0; i < 30; ++i) longText += "Zeichen" + std::to_string(i % 10) + "ä ";
     text(8, 2, longText, kText);
     // Row 3: a character outside Windows-1252, large and tiny numbers; row 4 stays empty.
     text(0, 3, "Note 𝄞 Ω", kText);
@@ -112,8 +105,7 @@ std::string SaveExportBook(const TempDir& dir, int version) {
 
 std::string LongText() {
     std::string t;
-    for (int i = 0; i < 30; ++i)
-        t += "Zeichen" + std::to_string(i % 10) + "ä ";
+    for (int i = 0; i < 30; ++i) t += "Zeichen" + std::to_string(i % 10) + "ä ";
     return t;
 }
 
@@ -195,14 +187,16 @@ TEST(ExcelWorkbook, BothVersionsReadBackByXlrd) {
 TEST(ExcelWorkbook, BothVersionsConvertedByLibreOffice) {
     int status = 0;
     test::Run("command -v soffice", status);
-    if (status != 0)
-        GTEST_SKIP() << "soffice is not installed";
+    if (status != 0) GTEST_SKIP() << "soffice is not installed";
     TempDir dir;
     const std::string f97 = SaveExportBook(dir, TExcelWorkbook::kExcel97);
     const std::string f5 = SaveExportBook(dir, TExcelWorkbook::kExcel5);
     // One start converts both (starting takes seconds); a private profile and a fixed locale.
-    const std::string command = "cd '" + dir.Path() + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice "
-                                "-env:UserInstallation=file://" + dir.Path() + "/profile --headless --norestore "
+    const std::string command = "cd '" + dir.Path() +
+                                "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice "
+                                "-env:UserInstallation=file://" +
+                                dir.Path() +
+                                "/profile --headless --norestore "
                                 "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
                                 dir.Path() + "/csv' excel97.xls excel5.xls 2>&1";
     const std::string log = test::Run(command, status);
@@ -241,8 +235,7 @@ TEST(ExcelWorkbook, LargeSharedStringTableAndDifat) {
         std::string t = std::to_string(i) + ":";
         const int length = 8000 + (i * 37) % 2000;
         const bool compressible = i % 4 == 0;  // "a" and "ä" only: one byte per character
-        for (int k = 0; k < length; ++k)
-            t += compressible ? pattern[k % 2] : pattern[(k + i) % 7];
+        for (int k = 0; k < length; ++k) t += compressible ? pattern[k % 2] : pattern[(k + i) % 7];
         texts.push_back(t);
     }
     std::string expected = "file large.xls\nbiff 80\nrecords ok\nextsst ok buckets 128\n";
@@ -267,8 +260,8 @@ TEST(ExcelWorkbook, LargeSharedStringTableAndDifat) {
     // The split statistics vary with the layout; both kinds must occur for the test to mean anything.
     ASSERT_GT(lines.size(), 5u);
     int records = 0, split = 0, fresh = 0, headOnly = -1;
-    ASSERT_EQ(std::sscanf(lines[4].c_str(), "sst records %d split %d fresh %d head-only %d", &records, &split,
-                          &fresh, &headOnly),
+    ASSERT_EQ(std::sscanf(lines[4].c_str(), "sst records %d split %d fresh %d head-only %d", &records, &split, &fresh,
+                          &headOnly),
               4)
         << lines[4];
     EXPECT_GT(records, 900);
@@ -277,8 +270,7 @@ TEST(ExcelWorkbook, LargeSharedStringTableAndDifat) {
     EXPECT_EQ(headOnly, 0);  // a text's length and option byte never end a record
     lines.erase(lines.begin() + 4);
     std::string dump;
-    for (const auto& line : lines)
-        dump += line + "\n";
+    for (const auto& line : lines) dump += line + "\n";
     test::ExpectSameLines(dump, expected);
 }
 

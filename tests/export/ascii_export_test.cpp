@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
-#include "fields/data_field_def.h"
 #include "export/ascii_export_filter.h"
+#include "fields/data_field_def.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -63,9 +63,13 @@ TEST_F(FilterTest, DelimitedOptionsChangeTheBytes) {
 // Every character written as the general conversion gives it, whichever way the line takes:
 // Latin-1 letters, signs beyond Latin-1, characters neither code page has, broken UTF-8.
 TEST_F(FilterTest, DelimitedBytesMatchTheCodePageConversion) {
-    const std::vector<std::string> values{
-        "\u00e4\u00f6\u00fc\u00df\u00c4\u00a0\u00ff\u0080", "a\u20acb\u2122\u00e9", "\u03a9\u4e2d\U0001F600 x",
-        "\xC3(\xC3", "\xE2\x82", "\xFF\xC2\xA6\x80", "\u00b5\u2592\u00e4\u2500"};
+    const std::vector<std::string> values{"\u00e4\u00f6\u00fc\u00df\u00c4\u00a0\u00ff\u0080",
+                                          "a\u20acb\u2122\u00e9",
+                                          "\u03a9\u4e2d\U0001F600 x",
+                                          "\xC3(\xC3",
+                                          "\xE2\x82",
+                                          "\xFF\xC2\xA6\x80",
+                                          "\u00b5\u2592\u00e4\u2500"};
     for (const int charset : {0, 1}) {
         std::string expected;
         Rows rows;
@@ -149,17 +153,22 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
     };
     const Case cases[] = {
         // defaults: DOS character set, CR LF; "Ä" is one character (0x8E), "¦" is 0xDD
-        {"", "Abcde?  \r\n\x8Epfel12 \r\nA\xDD" "B  3  \r\n"},  // 850 has no euro sign
-        {"0|\r\n|0|1|0", "Abcde\x80\r\n\xC4pfel12\r\nA\xA6" "B  3\r\n"},  // ragged last field
-        {"0||0|0|0", "Abcde\x80  \xC4pfel12 A\xA6" "B  3  "},              // no line end
+        {"",
+         "Abcde?  \r\n\x8Epfel12 \r\nA\xDD"
+         "B  3  \r\n"},  // 850 has no euro sign
+        {"0|\r\n|0|1|0",
+         "Abcde\x80\r\n\xC4pfel12\r\nA\xA6"
+         "B  3\r\n"},  // ragged last field
+        {"0||0|0|0",
+         "Abcde\x80  \xC4pfel12 A\xA6"
+         "B  3  "},  // no line end
     };
     int n = 0;
     for (const Case& c : cases) {
         TASCIIFixExportFilter filter(Path(std::to_string(n++) + ".prn"));
         filter.SetOptions(c.options);
         SCOPED_TRACE(c.options);
-        EXPECT_EQ(Export(filter, kFixedColumns,
-                         {{"Abcdefg", "\u20ac"}, {"\u00c4pfelbaum", "12"}, {"A\r\nB", "3"}}),
+        EXPECT_EQ(Export(filter, kFixedColumns, {{"Abcdefg", "\u20ac"}, {"\u00c4pfelbaum", "12"}, {"A\r\nB", "3"}}),
                   c.expected);
     }
 }
@@ -170,29 +179,41 @@ TEST_F(FilterTest, FixedWidthRaggedLastFieldKeepsTheRecordOnOneLine) {
     TASCIIFixExportFilter filter(Path("ragged.prn"));
     filter.SetOptions("0|\r\n|0|1|0");
     EXPECT_EQ(Export(filter, {{"A", dtAlphanumeric, 2}, {"B", dtAlphanumeric, 3}},
-                     {{"x", "a\r\nb\rc\nd\n\re\xC2\x8D\xC2\x8F" "f"}, {"y", "Lang und breit"}}),
-              "x a\xA6" "b\xA6" "c\xA6" "d\xA6" "e\xA6" "f\r\ny Lang und breit\r\n");
+                     {{"x",
+                       "a\r\nb\rc\nd\n\re\xC2\x8D\xC2\x8F"
+                       "f"},
+                      {"y", "Lang und breit"}}),
+              "x a\xA6"
+              "b\xA6"
+              "c\xA6"
+              "d\xA6"
+              "e\xA6"
+              "f\r\ny Lang und breit\r\n");
 }
 
 TEST_F(FilterTest, FixedWidthDescriptionFile) {
     TASCIIFixExportFilter filter(Path("export.dat.prn"));
     EXPECT_EQ(filter.InfFileName(), Path("export.dat.INF"));
-    Export(filter,
-           {{"Straße", dtAlphanumeric, 30}, {"Ein sehr langer Feldname mit Überlänge", dtInteger, 0},
-            {"Unbekannt", 0, 0}},
-           {{"a", "1", "x"}});
-    const std::string expected =
-        "Format-Infos zur Datei : " + Path("export.dat.prn") + "\r\n"
-        "Datensatzl\xE4nge         : 37 Bytes\r\n"
-        "\r\n"
-        "Feldname                 Feldl\xE4nge   Offset\r\n"
-        "--------------------------------------------\r\n" +
-        "Stra\xDF" "e" + std::string(19 + 8, ' ') + "30" + std::string(7, ' ') + "0\r\n" +
-        "Ein sehr langer Feldname " + std::string(9, ' ') + "7" + std::string(6, ' ') + "30\r\n" +
-        "Unbekannt" + std::string(16 + 9, ' ') + "0" + std::string(6, ' ') + "37\r\n";
+    Export(
+        filter,
+        {{"Straße", dtAlphanumeric, 30}, {"Ein sehr langer Feldname mit Überlänge", dtInteger, 0}, {"Unbekannt", 0, 0}},
+        {{"a", "1", "x"}});
+    const std::string expected = "Format-Infos zur Datei : " + Path("export.dat.prn") +
+                                 "\r\n"
+                                 "Datensatzl\xE4nge         : 37 Bytes\r\n"
+                                 "\r\n"
+                                 "Feldname                 Feldl\xE4nge   Offset\r\n"
+                                 "--------------------------------------------\r\n" +
+                                 "Stra\xDF"
+                                 "e" +
+                                 std::string(19 + 8, ' ') + "30" + std::string(7, ' ') + "0\r\n" +
+                                 "Ein sehr langer Feldname " + std::string(9, ' ') + "7" + std::string(6, ' ') +
+                                 "30\r\n" + "Unbekannt" + std::string(16 + 9, ' ') + "0" + std::string(6, ' ') +
+                                 "37\r\n";
     EXPECT_EQ(ReadBytes(Path("export.dat.INF")), expected);
     // the column of data type 0 is written empty
-    EXPECT_EQ(ReadBytes(Path("export.dat.prn")), std::string("a").append(29, ' ').append("1").append(6, ' ').append("\r\n"));
+    EXPECT_EQ(ReadBytes(Path("export.dat.prn")),
+              std::string("a").append(29, ' ').append("1").append(6, ' ').append("\r\n"));
 
     TASCIIFixExportFilter noInf(Path("noinf"));
     noInf.SetOptions("0|\r\n|1|0|0");

@@ -97,7 +97,9 @@ TEST_F(ExportRunTest, WritesTheFileAndTheWholeDescription) {
     SetColumns({{"Name", "Straße"}, {"PLZ", "", dtInteger}});
     const std::string destination = Path("export.txt");
     ASSERT_TRUE(Run({{"Müller", "12345"}, {"Maier", "54321"}}, 1, destination, Path("export-descr.txt")));
-    EXPECT_EQ(ReadBytes(destination), "\"Stra\xDF" "e\";\"PLZ\"\r\n\"M\xFCller\";\"12345\"\r\n\"Maier\";\"54321\"\r\n");
+    EXPECT_EQ(ReadBytes(destination),
+              "\"Stra\xDF"
+              "e\";\"PLZ\"\r\n\"M\xFCller\";\"12345\"\r\n\"Maier\";\"54321\"\r\n");
     const std::string rule(79, '-');
     const std::string expected =
         "Beschreibung der Velorand-Konverter 1.1.0 Export-Definition\r\n" + rule + "\r\n\r\n" +
@@ -107,7 +109,8 @@ TEST_F(ExportRunTest, WritesTheFileAndTheWholeDescription) {
         "Feldaufbau:\r\n\r\n"
         "Nr. Bezeichner                                         Typ              Inhalt              \r\n" +
         rule + "\r\n" +
-        "1   Stra\xDF" "e                                             Alphanumerisch   Name                \r\n"
+        "1   Stra\xDF"
+        "e                                             Alphanumerisch   Name                \r\n"
         "2   PLZ                                                Ganzzahl         PLZ                 \r\n";
     EXPECT_EQ(ReadBytes(Path("export-descr.txt")), expected);
     EXPECT_TRUE(Texts().empty());
@@ -127,13 +130,14 @@ TEST(ExportDescriptionTest, FixedWidthLayoutThousandsAndLongNames) {
     TExportDescription description{"P 1", {"/a/b.txt", "/a/b2.txt"}, "Formatierter Text", false, 1234567};
     const std::string text = DescriptionText(description, fields);
     const std::string rule(79, '-');
-    EXPECT_EQ(text,
-              "Beschreibung der P 1 Export-Definition\r\n" + rule + "\r\n\r\n" +
-                  "Dateiname:      /a/b.txt\r\nDateiname:      /a/b2.txt\r\n"
-                  "Dateiformat:    Formatierter Text\r\n\r\n\r\n"
-                  "Anzahl exportierter Adressen:       1.234.567\r\n\r\n\r\nFeldaufbau:\r\n\r\n"
-                  "Nr. Bezeichner                                         Breite Typ              Inhalt              \r\n" +
-                  rule + "\r\n1   " + std::string(55, 'x') + " 120    Alphanumerisch   Feld                \r\n");
+    EXPECT_EQ(
+        text,
+        "Beschreibung der P 1 Export-Definition\r\n" + rule + "\r\n\r\n" +
+            "Dateiname:      /a/b.txt\r\nDateiname:      /a/b2.txt\r\n"
+            "Dateiformat:    Formatierter Text\r\n\r\n\r\n"
+            "Anzahl exportierter Adressen:       1.234.567\r\n\r\n\r\nFeldaufbau:\r\n\r\n"
+            "Nr. Bezeichner                                         Breite Typ              Inhalt              \r\n" +
+            rule + "\r\n1   " + std::string(55, 'x') + " 120    Alphanumerisch   Feld                \r\n");
 }
 
 TEST_F(ExportRunTest, FixedWidthFormatsDescribeTheirWidths) {
@@ -141,7 +145,8 @@ TEST_F(ExportRunTest, FixedWidthFormatsDescribeTheirWidths) {
     ASSERT_TRUE(Run({{"ab"}}, 4, Path("t.dbf"), Path("t-descr.txt")));
     const std::string text = ReadBytes(Path("t-descr.txt"));
     EXPECT_NE(text.find("Nr. Bezeichner                                         Breite Typ"), std::string::npos);
-    EXPECT_NE(text.find("1   A                                                  4      Alphanumerisch   A"), std::string::npos);
+    EXPECT_NE(text.find("1   A                                                  4      Alphanumerisch   A"),
+              std::string::npos);
 }
 
 TEST_F(ExportRunTest, CreatesTheFolderChainOrFailsBeforeWriting) {
@@ -153,7 +158,8 @@ TEST_F(ExportRunTest, CreatesTheFolderChainOrFailsBeforeWriting) {
     std::ofstream(Path("datei")) << "kein Ordner";
     const std::string blocked = Path("datei/unter/x.txt");
     EXPECT_FALSE(Run({{"1"}}, 1, blocked, Path("datei/unter/x-descr.txt")));
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Das Verzeichnis \"" + Path("datei/unter") + "\" kann nicht angelegt werden."});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"Das Verzeichnis \"" + Path("datei/unter") + "\" kann nicht angelegt werden."});
     EXPECT_EQ(ui.Progress().size(), 1u) << "no progress for the refused export";
 }
 
@@ -211,8 +217,11 @@ TEST_F(ExportRunTest, FieldErrorQuestionYesToAllHoldsForOneExport) {
     const MessageBoxRequest& question = ui.Shown()[0];
     EXPECT_EQ(question.type, DialogType::Warning);
     EXPECT_EQ(question.buttons, unsigned(mbYes | mbNo | mbYesToAll));
-    EXPECT_EQ(question.text.rfind("Beim Exportieren des Datensatzes mit der ID 0 ist beim Feld \"Zahl\" folgender Fehler "
-                                  "aufgetreten:\n\"", 0), 0u)
+    EXPECT_EQ(
+        question.text.rfind("Beim Exportieren des Datensatzes mit der ID 0 ist beim Feld \"Zahl\" folgender Fehler "
+                            "aufgetreten:\n\"",
+                            0),
+        0u)
         << question.text;
     EXPECT_TRUE(question.text.ends_with("\"\nMöchten Sie den Fehler ignorieren und fortfahren?")) << question.text;
 
@@ -227,7 +236,11 @@ TEST_F(ExportRunTest, LengthQuestion) {
     SetColumns({{"N", "Name", dtAlphanumeric, 3}});
     run.Fields = &fields;
     run.CurrentRecordID = 4;
-    struct Case { int answer; bool first, second; std::size_t questions; };
+    struct Case {
+        int answer;
+        bool first, second;
+        std::size_t questions;
+    };
     for (const Case& c : {Case{mrNo, false, false, 2}, Case{mrYes, true, true, 2}, Case{mrYesToAll, true, true, 1}}) {
         run.IgnoreAllTruncations = false;
         const std::size_t before = ui.Shown().size();
@@ -246,9 +259,10 @@ TEST_F(ExportRunTest, LengthQuestion) {
 TEST_F(ExportRunTest, UnknownFormatAndBlankDescriptionName) {
     SetColumns({{"A", ""}});
     EXPECT_FALSE(Run({{"1"}}, 42, Path("x.txt")));
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           "Beim Exportieren der Daten ist folgender Fehler aufgetreten:\n\"Das Export-Dateiformat kann "
-                           "nicht bestimmt werden. Stellen Sie sicher, das der Dateiname eine gültige Endung besitzt.\"."});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{
+                  "Beim Exportieren der Daten ist folgender Fehler aufgetreten:\n\"Das Export-Dateiformat kann "
+                  "nicht bestimmt werden. Stellen Sie sicher, das der Dateiname eine gültige Endung besitzt.\"."});
     EXPECT_TRUE(Run({{"1"}}, 1, Path("y.zzqq"), "   "));
     EXPECT_EQ(fs::directory_iterator(dir) == fs::directory_iterator(), false);
     std::vector<std::string> names;

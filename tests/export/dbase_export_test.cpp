@@ -4,9 +4,9 @@
 
 #include "common/date_time.h"
 #include "common/format.h"
-#include "fields/data_field_def.h"
 #include "export/dbase_export_filter.h"
 #include "export/dbase_number.h"
+#include "fields/data_field_def.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -40,31 +40,29 @@ std::string Descriptor(const std::string& name, char type, int size, int decimal
 }
 
 const std::vector<Column> kAllTypes{
-    {"Straße", dtAlphanumeric, 8}, {"Strasse", dtInteger, 5}, {"Betrag", dtFloat, 10, 2},
-    {"Preis", dtCurrency, 8},      {"Aktiv", dtBoolean},        {"Datum", dtDate},
-    {"Zeit", dtTime},              {"Zeitpunkt", dtDateTime},
+    {"Straße", dtAlphanumeric, 8}, {"Strasse", dtInteger, 5}, {"Betrag", dtFloat, 10, 2}, {"Preis", dtCurrency, 8},
+    {"Aktiv", dtBoolean},          {"Datum", dtDate},         {"Zeit", dtTime},           {"Zeitpunkt", dtDateTime},
 };
 
 TEST_F(FilterTest, DBaseFileBytes) {
     TdBaseExportFilter filter(Path("t.dbf"));
-    const std::string bytes = Export(
-        filter, kAllTypes,
-        {
-            {"M\u00fcller \u20ac", "007", "1234,5", "1.234,56 \u20ac", "Ja", "24.12.2010", "13:05:09",
-             "24.12.2010 13:05:09"},
-            {"", "", "", "", "", "", "", ""},
-            {"Zeile1\r\nZeile2", "1.234", "-5", "-12,5", "nein", "1.2.11", "12:30", "24.12.2010"},
-            {"", "", "123456789", "99999999", "", "", "", ""},  // too large: the largest that fits
-            {"", "-12345", "-1234567", "", "", "", "", ""},    // too small: the smallest that fits
-            {"", "123456", "", "", "", "", "", ""},
-        });
+    const std::string bytes =
+        Export(filter, kAllTypes,
+               {
+                   {"M\u00fcller \u20ac", "007", "1234,5", "1.234,56 \u20ac", "Ja", "24.12.2010", "13:05:09",
+                    "24.12.2010 13:05:09"},
+                   {"", "", "", "", "", "", "", ""},
+                   {"Zeile1\r\nZeile2", "1.234", "-5", "-12,5", "nein", "1.2.11", "12:30", "24.12.2010"},
+                   {"", "", "123456789", "99999999", "", "", "", ""},  // too large: the largest that fits
+                   {"", "-12345", "-1234567", "", "", "", "", ""},  // too small: the smallest that fits
+                   {"", "123456", "", "", "", "", "", ""},
+               });
     const int recordLength = 1 + 8 + 5 + 10 + 8 + 1 + 8 + 8 + 19;
     const int headerLength = 32 * 9 + 1;
-    std::string expected = Header(6, headerLength, recordLength) + Descriptor("STRASSE", 'C', 8, 0) +
-                           Descriptor("STRASSE1", 'N', 5, 0) + Descriptor("BETRAG", 'F', 10, 2) +
-                           Descriptor("PREIS", 'N', 8, 2) + Descriptor("AKTIV", 'L', 1, 0) +
-                           Descriptor("DATUM", 'D', 8, 0) + Descriptor("ZEIT", 'C', 8, 0) +
-                           Descriptor("ZEITPUNKT", 'C', 19, 0) + "\r";
+    std::string expected =
+        Header(6, headerLength, recordLength) + Descriptor("STRASSE", 'C', 8, 0) + Descriptor("STRASSE1", 'N', 5, 0) +
+        Descriptor("BETRAG", 'F', 10, 2) + Descriptor("PREIS", 'N', 8, 2) + Descriptor("AKTIV", 'L', 1, 0) +
+        Descriptor("DATUM", 'D', 8, 0) + Descriptor("ZEIT", 'C', 8, 0) + Descriptor("ZEITPUNKT", 'C', 19, 0) + "\r";
     // umlaut in code page 850 (0x81), the euro sign which 850 lacks as "?"
     expected += " M\x81ller ?  007   1234.50 1234.56T2010122413:05:0924.12.2010 13:05:09";
     expected += std::string(static_cast<std::size_t>(recordLength), ' ');
@@ -100,12 +98,12 @@ protected:
 // thousands separators are dropped.
 TEST_F(DBaseNumberTest, CurrencyKeepsItsSign) {
     ExpectNumberColumns({
-                                   {dtCurrency, 10, 2, "-1.234,56 \u20ac", "  -1234.56"},
-                                   {dtCurrency, 8, 2, "EUR 7,00-", "   -7.00"},
-                                   {dtCurrency, 8, 2, "-0,00 \u20ac", "    0.00"},
-                                   {dtCurrency, 8, 2, "-12345,6", "-9999.99"},  // the smallest that fits
-                                   {dtCurrency, 8, 2, "12,345 \u20ac", "   12.35"},
-                               });
+        {dtCurrency, 10, 2, "-1.234,56 \u20ac", "  -1234.56"},
+        {dtCurrency, 8, 2, "EUR 7,00-", "   -7.00"},
+        {dtCurrency, 8, 2, "-0,00 \u20ac", "    0.00"},
+        {dtCurrency, 8, 2, "-12345,6", "-9999.99"},  // the smallest that fits
+        {dtCurrency, 8, 2, "12,345 \u20ac", "   12.35"},
+    });
 }
 
 // Wide columns keep every digit of the text (no binary floating point in between); a value too
@@ -156,8 +154,7 @@ TEST(DBaseFieldNames, UpperCaseSpeltOutCutAndNumbered) {
 
 TEST_F(FilterTest, DBaseWithoutRecordsAndAfterAnError) {
     TdBaseExportFilter empty(Path("e.dbf"));
-    EXPECT_EQ(Export(empty, {{"A", dtBoolean}}, {}),
-              Header(0, 65, 2) + Descriptor("A", 'L', 1, 0) + "\r");
+    EXPECT_EQ(Export(empty, {{"A", dtBoolean}}, {}), Header(0, 65, 2) + Descriptor("A", 'L', 1, 0) + "\r");
 
     {
         TdBaseExportFilter broken(Path("b.dbf"));

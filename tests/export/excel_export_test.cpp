@@ -11,10 +11,10 @@
 #include "common/format.h"
 #include "common/scripted_user_interaction.h"
 #include "excel/excel_test_util.h"
-#include "fields/data_field_def.h"
 #include "export/excel_export_filter.h"
 #include "export/export_formats.h"
 #include "export/filter_test_util.h"
+#include "fields/data_field_def.h"
 
 namespace vk {
 namespace {
@@ -30,8 +30,7 @@ struct Version {
 };
 const Version kVersions[] = {
     {"excel5", 5, 16383, 5, 16, "MS Excel 5.0-Arbeitsmappe", "#0.00 €"},
-    {"excel97", 6, 65535, 6, 21, "MS Excel 97-Arbeitsmappe",
-     "#,##0.00 €;-#,##0.00 €"},
+    {"excel97", 6, 65535, 6, 21, "MS Excel 97-Arbeitsmappe", "#,##0.00 €;-#,##0.00 €"},
 };
 
 std::unique_ptr<TExcelExportFilter> CreateFilter(const Version& v, const std::string& path) {
@@ -66,8 +65,7 @@ TEST_F(ExcelExportTest, FiltersAnswerAsTheirFormats) {
         filter->SetOptions("1|irgendwas");
         EXPECT_EQ(filter->GetOptions(), "");
         EXPECT_EQ(filter->MaxFieldLength(dtAlphanumeric), -1);
-        const TExcelCellFormat& currency =
-            filter->Book().CellFormat(v.firstOwnFormat + TExcelExportFilter::foCurrency);
+        const TExcelCellFormat& currency = filter->Book().CellFormat(v.firstOwnFormat + TExcelExportFilter::foCurrency);
         EXPECT_EQ(currency.NumberFormat, v.currencyFormat);
         EXPECT_FALSE(std::filesystem::exists(Path("mappe.xls")));  // the constructor only prepares
     }
@@ -77,14 +75,18 @@ TEST(ExcelExportRules, ColumnWidthsAndFormatOffsets) {
     struct WidthCase {
         int name, value, width;
     };
-    for (const WidthCase& c : std::vector<WidthCase>{
-             {6, 0, 2950}, {0, 0, 1270}, {1, 30, 8550}, {200, 0, 50000}, {175, 0, 50000}, {174, 0, 49990},
-             {173, 0, 49710}, {5, 9, 2670}}) {
+    for (const WidthCase& c : std::vector<WidthCase>{{6, 0, 2950},
+                                                     {0, 0, 1270},
+                                                     {1, 30, 8550},
+                                                     {200, 0, 50000},
+                                                     {175, 0, 50000},
+                                                     {174, 0, 49990},
+                                                     {173, 0, 49710},
+                                                     {5, 9, 2670}}) {
         EXPECT_EQ(TExcelExportFilter::ColumnWidth(c.name, c.value), c.width) << c.name << " " << c.value;
     }
     const int offsets[] = {1, 1, 2, 8, 3, 4, 5, 6, 7, 1, 1};  // data types 0 .. 10
-    for (int type = 0; type <= 10; ++type)
-        EXPECT_EQ(TExcelExportFilter::FormatOffset(type), offsets[type]) << type;
+    for (int type = 0; type <= 10; ++type) EXPECT_EQ(TExcelExportFilter::FormatOffset(type), offsets[type]) << type;
 }
 
 TEST(ExcelExportRules, CurrencyAmounts) {
@@ -92,8 +94,10 @@ TEST(ExcelExportRules, CurrencyAmounts) {
         const char* text;
         double amount;
     };
-    for (const Case& c : std::vector<Case>{{"1.234,56 €", 1234.56}, {"-5,25 €", -5.25},
-                                           {"EUR 1.000.000,00-", -1000000.0}, {"0,1", 0.1},
+    for (const Case& c : std::vector<Case>{{"1.234,56 €", 1234.56},
+                                           {"-5,25 €", -5.25},
+                                           {"EUR 1.000.000,00-", -1000000.0},
+                                           {"0,1", 0.1},
                                            {" 12 ", 12.0}}) {
         EXPECT_DOUBLE_EQ(ParseCurrency(c.text), c.amount) << c.text;
     }
@@ -102,13 +106,13 @@ TEST(ExcelExportRules, CurrencyAmounts) {
 
 // One row of every data type, then rows with unreadable, negative, multi-line and missing values.
 const std::vector<Column> kColumns{
-    {"Name", dtAlphanumeric}, {"Anzahl", dtInteger}, {"Betrag", dtFloat},   {"Datum", dtDate},
+    {"Name", dtAlphanumeric}, {"Anzahl", dtInteger}, {"Betrag", dtFloat},       {"Datum", dtDate},
     {"Preis", dtCurrency},    {"Zeit", dtTime},      {"Zeitpunkt", dtDateTime}, {"Aktiv", dtBoolean},
     {"Bemerkung", dtInfo},    {"Kürzel", 0},
 };
 const Rows kRows{
-    {"Müller-Lüdenscheidt", "42", "1234,5", "24.12.26", "1.234,56 €", "12:34:56", "24.12.2026 12:34:56",
-     "Ja", "Zeile 1\xC2\x8D\xC2\x81Zeile 2", "Straße"},
+    {"Müller-Lüdenscheidt", "42", "1234,5", "24.12.26", "1.234,56 €", "12:34:56", "24.12.2026 12:34:56", "Ja",
+     "Zeile 1\xC2\x8D\xC2\x81Zeile 2", "Straße"},
     {"Preis in €", "zwölf", "-0,1", "", "-5,25 €", "", "", "N", "a\r\nb\rc\nd", "x\xC2\x8D\xC2\x90y"},
     {"", "3000000000", "", "", "", "", "", "", "", ""},
     {"", "", "", "", "", "", "", "", "", "zuletzt"},
@@ -117,19 +121,18 @@ const Rows kRows{
 // The xlrd dump line of one cell (see tests/excel/read_xls.py).
 std::string CellLine(const Version& v, int row, int col, const std::string& type, const std::string& value,
                      int offset) {
-    static const char* const kNumberFormats[] = {"General", "General", "#,##0", "#,##0.00;-#,##0.00",
-                                                 "DD.MM.YY", nullptr, "hh:mm:ss", "DD.MM.YYYY hh:mm:ss",
+    static const char* const kNumberFormats[] = {"General",  "General", "#,##0",    "#,##0.00;-#,##0.00",
+                                                 "DD.MM.YY", nullptr,   "hh:mm:ss", "DD.MM.YYYY hh:mm:ss",
                                                  "General"};
     const bool right = offset >= 2 && offset <= 7;
     const std::string font = offset == 0 ? "\"Courier New\" 200 700 bold" : "\"Courier New\" 200 400 normal";
     const std::string fmt = kNumberFormats[offset] ? kNumberFormats[offset] : v.currencyFormat;
-    return Format("cell %d %d %s %s | xf %d font %s | fmt \"%s\" | align %d", row, col, type.c_str(),
-                  value.c_str(), v.firstOwnFormat + offset, font.c_str(), fmt.c_str(), right ? 3 : 0);
+    return Format("cell %d %d %s %s | xf %d font %s | fmt \"%s\" | align %d", row, col, type.c_str(), value.c_str(),
+                  v.firstOwnFormat + offset, font.c_str(), fmt.c_str(), right ? 3 : 0);
 }
 
 std::string ExpectedDump(const Version& v, const std::string& file) {
-    std::vector<std::string> lines{"file " + file, Format("biff %d", v.fileVersion == 5 ? 50 : 80),
-                                   "records ok"};
+    std::vector<std::string> lines{"file " + file, Format("biff %d", v.fileVersion == 5 ? 50 : 80), "records ok"};
     if (v.fileVersion == 6) lines.push_back("extsst ok");
     lines.push_back("sheet \"Mappe1\" rows 5 cols 10");
     // (name length + 4) x 280 + 150
@@ -206,11 +209,12 @@ TEST_F(ExcelExportTest, EveryDataTypeReadBackByXlrdAndLibreOffice) {
     if (status != 0) GTEST_SKIP() << "soffice is not installed";
     // One start converts both (starting takes seconds); a private profile and a fixed locale.
     const std::string dir = dir_.string();
-    const std::string log = test::Run(
-        "cd '" + dir + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" + dir +
-            "/profile --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' "
-            "--outdir '" + dir + "/csv' excel97.xls excel5.xls 2>&1",
-        status);
+    const std::string log =
+        test::Run("cd '" + dir + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" + dir +
+                      "/profile --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' "
+                      "--outdir '" +
+                      dir + "/csv' excel97.xls excel5.xls 2>&1",
+                  status);
     ASSERT_EQ(status, 0) << log;
     // Shown as formatted: dates and times stay the texts they were, logical cells show their
     // value, the amounts carry the currency format of the version.
@@ -238,8 +242,11 @@ y"
 // A value that cannot be read: without a handler the export fails (and leaves no file), a
 // declining handler aborts, an accepting one leaves the cell out and the row goes on.
 TEST_F(ExcelExportTest, UnreadableValuesFollowTheFieldErrorHandler) {
-    const std::vector<Column> columns{{"Aktiv", dtBoolean}, {"Betrag", dtFloat}, {"Preis", dtCurrency},
-                                      {"Anzahl", dtInteger}, {"Text", dtAlphanumeric}};
+    const std::vector<Column> columns{{"Aktiv", dtBoolean},
+                                      {"Betrag", dtFloat},
+                                      {"Preis", dtCurrency},
+                                      {"Anzahl", dtInteger},
+                                      {"Text", dtAlphanumeric}};
     const std::vector<std::string> row{"?", "1.5", "€", "x", "weiter"};
     for (const Version& v : kVersions) {
         SCOPED_TRACE(v.name);
@@ -295,7 +302,7 @@ TEST_F(ExcelExportTest, UnreadableValuesFollowTheFieldErrorHandler) {
 // Every line break of a text value, whichever pair and however encoded, is one LF in the cell.
 TEST_F(ExcelExportTest, EveryLineBreakIsOneLineFeed) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"a\r\nb", "a\nb"}, {"a\n\rb", "a\nb"},       {"a\rb\nc", "a\nb\nc"},
+        {"a\r\nb", "a\nb"},     {"a\n\rb", "a\nb"},     {"a\rb\nc", "a\nb\nc"},
         {"a\n\n\rb", "a\n\nb"}, {"a\r\n\rb", "a\n\nb"}, {"a\xC2\x8D\xC2\x8F\rb", "a\nb"},
     };
     for (const Version& v : kVersions) {

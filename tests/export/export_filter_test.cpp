@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "fields/data_field_def.h"
 #include "export/ascii_export_filter.h"
 #include "export/dbase_export_filter.h"
 #include "export/excel_export_filter.h"
 #include "export/export_formats.h"
-#include "export/xml_export_filter.h"
 #include "export/xlsx_export_filter.h"
+#include "export/xml_export_filter.h"
+#include "fields/data_field_def.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -133,7 +133,7 @@ TEST(ExportFilterFramework, AdjustFieldDefsLimitsAndDefaultsSizesAndDecimals) {
     };
     const Case cases[] = {
         {&noSizes, dtAlphanumeric, 30, 0, -1, 0},
-        {&noSizes, dtFloat, 0, -1, -1, 2},   // no decimals limit: the default 2
+        {&noSizes, dtFloat, 0, -1, -1, 2},  // no decimals limit: the default 2
         {&noSizes, dtInteger, 5, -1, -1, -1},
         {&fixed, dtAlphanumeric, 0, -1, 255, -1},
         {&fixed, dtDateTime, 0, -1, 19, -1},
@@ -143,12 +143,12 @@ TEST(ExportFilterFramework, AdjustFieldDefsLimitsAndDefaultsSizesAndDecimals) {
         {&dbase, dtAlphanumeric, 300, 0, 254, 0},
         {&dbase, dtAlphanumeric, 0, 0, 254, 0},
         {&dbase, dtFloat, 0, -1, 10, 2},
-        {&dbase, dtFloat, 3, -1, 3, 1},      // at most size - 2 decimals
+        {&dbase, dtFloat, 3, -1, 3, 1},  // at most size - 2 decimals
         {&dbase, dtCurrency, 8, 7, 8, 6},
         {&dbase, dtBoolean, 5, 0, 1, 0},
         {&dbase, dtDate, 0, 0, 8, 0},
-        {&dbase, dtTime, 0, 0, 8, 0},        // "23:59:59"
-        {&dbase, dtDateTime, 3, 0, 19, 0},   // "09.12.1898 23:59:59"
+        {&dbase, dtTime, 0, 0, 8, 0},  // "23:59:59"
+        {&dbase, dtDateTime, 3, 0, 19, 0},  // "09.12.1898 23:59:59"
         {&dbase, 0, 12, 0, 254, 0},
     };
     for (const Case& c : cases) {
@@ -193,9 +193,20 @@ TEST(ExportFilterFramework, StrToLogical) {
 
 TEST(ExportFilterFramework, LineBreakPairsDecodeAndEncode) {
     // The pairs as they arrive in UTF-8: U+008D followed by U+0081 / U+0090 / U+008F.
-    const std::string encoded = "a\xC2\x8D\xC2\x81" "b\xC2\x8D\xC2\x90" "c\xC2\x8D\xC2\x8F" "d\xC2\x8D" "e";
-    EXPECT_EQ(DecodeLineBreaks(encoded), "a\r\nb\rc\nd\xC2\x8D" "e");
-    EXPECT_EQ(EncodeLineBreaks("a\r\nb\rc\nd"), "a\xC2\x8D\xC2\x81" "b\xC2\x8D\xC2\x90" "c\xC2\x8D\xC2\x8F" "d");
+    const std::string encoded =
+        "a\xC2\x8D\xC2\x81"
+        "b\xC2\x8D\xC2\x90"
+        "c\xC2\x8D\xC2\x8F"
+        "d\xC2\x8D"
+        "e";
+    EXPECT_EQ(DecodeLineBreaks(encoded),
+              "a\r\nb\rc\nd\xC2\x8D"
+              "e");
+    EXPECT_EQ(EncodeLineBreaks("a\r\nb\rc\nd"),
+              "a\xC2\x8D\xC2\x81"
+              "b\xC2\x8D\xC2\x90"
+              "c\xC2\x8D\xC2\x8F"
+              "d");
     EXPECT_EQ(DecodeLineBreaks(EncodeLineBreaks("x\n\r\n\ry")), "x\n\r\n\ry");
     EXPECT_EQ(DecodeLineBreaks("\xE2\x8D\x81"), "\xE2\x8D\x81");  // U+2341 holds the bytes 8D 81
 }

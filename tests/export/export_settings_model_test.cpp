@@ -60,11 +60,17 @@ TEST_F(ExportSettingsModelTest, LookAtVariableWidthFormatKeepsWidths) {
 }
 
 TEST_F(ExportSettingsModelTest, WidthTextTable) {
-    struct Case { int format; std::uint8_t type; int size; int decimals; const char* text; };
+    struct Case {
+        int format;
+        std::uint8_t type;
+        int size;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {kDBaseFormatID, dtFloat, 12, -1, "12.2"},   // -1 shows and stores 2
-        {kDBaseFormatID, dtFloat, 3, -1, "3.1"},     // or the smaller format maximum
-        {kDBaseFormatID, dtFloat, 12, 11, "12.2"},   // above the maximum: at most 2
+        {kDBaseFormatID, dtFloat, 12, -1, "12.2"},  // -1 shows and stores 2
+        {kDBaseFormatID, dtFloat, 3, -1, "3.1"},  // or the smaller format maximum
+        {kDBaseFormatID, dtFloat, 12, 11, "12.2"},  // above the maximum: at most 2
         {kDBaseFormatID, dtAlphanumeric, 300, 0, "254"},
         {kDBaseFormatID, dtDate, 8, 0, ""},
         {kFixedWidthFormatID, dtAlphanumeric, -1, 0, "999"},
@@ -120,7 +126,11 @@ TEST_F(ExportSettingsModelTest, CopiesOfOneFieldGetNumberedNames) {
 }
 
 TEST_F(ExportSettingsModelTest, DefaultNamesInThreeVariants) {
-    struct Case { int format; TDefaultNameVariant variant; const char* name; };
+    struct Case {
+        int format;
+        TDefaultNameVariant variant;
+        const char* name;
+    };
     const Case cases[] = {
         {kDelimitedFormatID, TDefaultNameVariant::Short, "SdgNr"},
         {kDelimitedFormatID, TDefaultNameVariant::Long, "Sendung.Sendungsnummer"},

@@ -10,7 +10,13 @@ namespace vk {
 namespace {
 
 TEST(AsciiChoices, FillAndReadBackEveryDelimitedItem) {
-    struct Case { const char* options; TLineChoice separator; const char* separatorText; TLineChoice lineEnd; TQuoteChoice quote; };
+    struct Case {
+        const char* options;
+        TLineChoice separator;
+        const char* separatorText;
+        TLineChoice lineEnd;
+        TQuoteChoice quote;
+    };
     const Case cases[] = {
         {"0|1|;|\"|0|\r\n|0", TLineChoice::Other, ";", TLineChoice::CrLf, TQuoteChoice::All},
         {"0|0|\t||0|\n|1", TLineChoice::Tab, "", TLineChoice::Lf, TQuoteChoice::None},
@@ -68,7 +74,10 @@ TEST(AsciiChoices, RaggedCountsOnlyWithNewLine) {
 
 TEST(AsciiChoices, BarIsRefusedAndFilterUnchanged) {
     enum Item { Separator, LineEnd, FixedLineEnd };
-    struct Case { Item item; std::string text; };
+    struct Case {
+        Item item;
+        std::string text;
+    };
     const Case cases[] = {{Separator, "|"}, {LineEnd, "a|"}, {FixedLineEnd, "|"}};
     for (const Case& k : cases) {
         const bool fixedWidth = k.item == FixedLineEnd;
@@ -78,9 +87,18 @@ TEST(AsciiChoices, BarIsRefusedAndFilterUnchanged) {
         TAsciiOptionChoices c = ReadAsciiChoices(*filter, fixedWidth);
         c.WriteHeader = !c.WriteHeader;
         switch (k.item) {
-            case Separator: c.Separator = TLineChoice::Other; c.SeparatorText = k.text; break;
-            case LineEnd: c.LineEnd = TLineChoice::Other; c.LineEndText = k.text; break;
-            case FixedLineEnd: c.FixedLineEnd = TFixedLineEnd::Other; c.FixedLineEndText = k.text; break;
+        case Separator:
+            c.Separator = TLineChoice::Other;
+            c.SeparatorText = k.text;
+            break;
+        case LineEnd:
+            c.LineEnd = TLineChoice::Other;
+            c.LineEndText = k.text;
+            break;
+        case FixedLineEnd:
+            c.FixedLineEnd = TFixedLineEnd::Other;
+            c.FixedLineEndText = k.text;
+            break;
         }
         EXPECT_EQ(ApplyAsciiChoices(c, *filter), CheckOptionItems({"|"}));  // the filter's own message
         EXPECT_EQ(filter->GetOptions(), before);
@@ -88,14 +106,17 @@ TEST(AsciiChoices, BarIsRefusedAndFilterUnchanged) {
 }
 
 TEST(XmlChoices, ElementNameVerdicts) {
-    struct Case { const char* name; TXmlNameVerdict verdict; };
+    struct Case {
+        const char* name;
+        TXmlNameVerdict verdict;
+    };
     const Case cases[] = {
-        {"Daten", TXmlNameVerdict::Valid},         {"_a-1.b", TXmlNameVerdict::Valid},
-        {"Größe", TXmlNameVerdict::Valid},         {"café", TXmlNameVerdict::Questionable},
-        {"a:b", TXmlNameVerdict::Questionable},    {"", TXmlNameVerdict::Invalid},
-        {"a b", TXmlNameVerdict::Invalid},         {"1a", TXmlNameVerdict::Invalid},
-        {"a<b", TXmlNameVerdict::Invalid},         {"a&b", TXmlNameVerdict::Invalid},
-        {"\"x\"", TXmlNameVerdict::Invalid},       {"-a", TXmlNameVerdict::Invalid},
+        {"Daten", TXmlNameVerdict::Valid},      {"_a-1.b", TXmlNameVerdict::Valid},
+        {"Größe", TXmlNameVerdict::Valid},      {"café", TXmlNameVerdict::Questionable},
+        {"a:b", TXmlNameVerdict::Questionable}, {"", TXmlNameVerdict::Invalid},
+        {"a b", TXmlNameVerdict::Invalid},      {"1a", TXmlNameVerdict::Invalid},
+        {"a<b", TXmlNameVerdict::Invalid},      {"a&b", TXmlNameVerdict::Invalid},
+        {"\"x\"", TXmlNameVerdict::Invalid},    {"-a", TXmlNameVerdict::Invalid},
         {"a\xff", TXmlNameVerdict::Invalid},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckXmlElementName(c.name), c.verdict) << c.name;
@@ -113,8 +134,12 @@ TEST(XmlChoices, IndentationIsBoundedInDialogAndReader) {
     EXPECT_EQ(filter.RootElement, "Wurzel");
     EXPECT_TRUE(filter.SkipEmptyFields);
 
-    struct Case { const char* options; int indentation; };
-    const Case cases[] = {{"1|R|D|1|1|2000000000|0", 32}, {"1|R|D|1|1|-1|0", -1}, {"1|R|D|1|1|0|0", 0}, {"1|R|D|1|1|32|0", 32}};
+    struct Case {
+        const char* options;
+        int indentation;
+    };
+    const Case cases[] = {
+        {"1|R|D|1|1|2000000000|0", 32}, {"1|R|D|1|1|-1|0", -1}, {"1|R|D|1|1|0|0", 0}, {"1|R|D|1|1|32|0", 32}};
     for (const Case& k : cases) {
         TXMLExportFilter read("dummy");
         read.SetOptions(k.options);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +37,8 @@ protected:
     // openpyxl's view of a workbook (see read_xlsx.py).
     static std::string Dump(const std::string& file) {
         int status = 0;
-        const std::string out = test::Run(test::Python() + " " VK_SOURCE_DIR "/tests/export/read_xlsx.py dump '" +
-                                              file + "' 2>&1",
-                                          status);
+        const std::string out =
+            test::Run(test::Python() + " " VK_SOURCE_DIR "/tests/export/read_xlsx.py dump '" + file + "' 2>&1", status);
         EXPECT_EQ(status, 0) << out;
         return out;
     }
@@ -74,8 +73,8 @@ TEST_F(XlsxExportTest, RegisteredBesideExcel97WithItsFieldRules) {
 
     int listed = 0;
     for (const TExportFilterName& name : GetExportFilterNames())
-        listed += name.Text == "Excel 2007-365 (*.xlsx)" && name.Format->FormatID == 10 &&
-                  name.Format->MaxRecords == 1048575;
+        listed +=
+            name.Text == "Excel 2007-365 (*.xlsx)" && name.Format->FormatID == 10 && name.Format->MaxRecords == 1048575;
     EXPECT_EQ(listed, 1);
 
     auto filter = Create("mappe.xlsx");
@@ -92,13 +91,13 @@ TEST_F(XlsxExportTest, RegisteredBesideExcel97WithItsFieldRules) {
 // handler lets pass, as openpyxl reads them: the Excel 97 sheet's cells, fonts and formats.
 TEST_F(XlsxExportTest, EveryDataTypeReadBackByOpenpyxl) {
     const std::vector<Column> columns{
-        {"Name", dtAlphanumeric}, {"Anzahl", dtInteger}, {"Betrag", dtFloat},   {"Datum", dtDate},
+        {"Name", dtAlphanumeric}, {"Anzahl", dtInteger}, {"Betrag", dtFloat},       {"Datum", dtDate},
         {"Preis", dtCurrency},    {"Zeit", dtTime},      {"Zeitpunkt", dtDateTime}, {"Aktiv", dtBoolean},
         {"Bemerkung", dtInfo},    {"Kürzel", 0},
     };
     const Rows rows{
-        {"Müller-Lüdenscheidt", "42", "1234,5", "24.12.26", "1.234,56 €", "12:34:56", "24.12.2026 12:34:56",
-         "Ja", "Zeile 1\xC2\x8D\xC2\x81Zeile 2", "Straße"},
+        {"Müller-Lüdenscheidt", "42", "1234,5", "24.12.26", "1.234,56 €", "12:34:56", "24.12.2026 12:34:56", "Ja",
+         "Zeile 1\xC2\x8D\xC2\x81Zeile 2", "Straße"},
         {"Preis in €", "zwölf", "-0,1", "", "-5,25 €", "", "", "N", "a\r\nb\rc\nd", "x\xC2\x8D\xC2\x90y"},
         {"", "3000000000", "", "", "", "", "", "?", "", ""},
         {"", "", "", "", "", "", "", "", "", "zuletzt"},
@@ -124,8 +123,10 @@ TEST_F(XlsxExportTest, EveryDataTypeReadBackByOpenpyxl) {
     std::string cells;
     std::vector<double> widths;
     for (const std::string& line : test::Lines(dump)) {
-        if (line.starts_with("col ")) widths.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-        else cells += line + "\n";
+        if (line.starts_with("col "))
+            widths.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
+        else
+            cells += line + "\n";
     }
     // The Excel 97 width in 1/256 of a character, to the pixel the format stores.
     ASSERT_EQ(widths.size(), columns.size());
@@ -173,9 +174,7 @@ cell J5 text 'zuletzt' | font Courier New 10 normal | fmt General | align genera
 TEST_F(XlsxExportTest, DestinationReplacedOnlyBySuccessfulClose) {
     const std::vector<Column> columns{{"Name", dtAlphanumeric}};
     const std::string target = Path("ziel.xlsx");
-    {
-        std::ofstream(target) << "alt";
-    }
+    { std::ofstream(target) << "alt"; }
     {
         auto filter = Create("ziel.xlsx");
         SetColumns(*filter, columns);
@@ -184,7 +183,7 @@ TEST_F(XlsxExportTest, DestinationReplacedOnlyBySuccessfulClose) {
         const fs::path temp = filter->TempFileName();
         EXPECT_EQ(temp.parent_path(), fs::path(target).parent_path());
         EXPECT_TRUE(temp.filename().string().starts_with("ziel.xlsx.tmp")) << temp;
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(temp.c_str(), &st), 0);
         const mode_t mask = ::umask(0);
         ::umask(mask);

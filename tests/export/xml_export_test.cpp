@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fields/data_field_def.h"
 #include "export/xml_export_filter.h"
 #include "export/xml_writer.h"
+#include "fields/data_field_def.h"
 #include "filter_test_util.h"
 
 namespace vk {
@@ -15,11 +15,10 @@ const std::vector<Column> kColumns{{"Name", dtAlphanumeric}, {"Preis", dtCurrenc
 
 TEST_F(FilterTest, XmlDefaultsIndentAndEscapeInIso88591) {
     TXMLExportFilter filter(Path("a.xml"));
-    const std::string bytes =
-        Export(filter, kColumns,
-               {{"M\u00fcller & S\u00f6hne <GmbH>", "5 \u20ac"},
-                {"\"A'&amp;", ""},
-                {"Zeile1\r\nZeile2", "\u0141\u00f3d\u017a"}});
+    const std::string bytes = Export(filter, kColumns,
+                                     {{"M\u00fcller & S\u00f6hne <GmbH>", "5 \u20ac"},
+                                      {"\"A'&amp;", ""},
+                                      {"Zeile1\r\nZeile2", "\u0141\u00f3d\u017a"}});
     EXPECT_EQ(bytes,
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
               "<adressen>\r\n"
@@ -33,7 +32,8 @@ TEST_F(FilterTest, XmlDefaultsIndentAndEscapeInIso88591) {
               "  </adresse>\r\n"
               "  <adresse>\r\n"
               "    <Name>Zeile1\r\nZeile2</Name>\r\n"
-              "    <Preis>&#321;\xF3" "d&#378;</Preis>\r\n"
+              "    <Preis>&#321;\xF3"
+              "d&#378;</Preis>\r\n"
               "  </adresse>\r\n"
               "</adressen>\r\n");
 }
@@ -44,8 +44,7 @@ TEST_F(FilterTest, XmlOptionsChangeTheBytes) {
         std::string expected;
     };
     const Case cases[] = {
-        {"1|wurzel|satz|0|0|0|1",
-         "<wurzel>\r\n<satz>\r\n<Name>\r\nx &lt; y\r\n</Name>\r\n</satz>\r\n</wurzel>\r\n"},
+        {"1|wurzel|satz|0|0|0|1", "<wurzel>\r\n<satz>\r\n<Name>\r\nx &lt; y\r\n</Name>\r\n</satz>\r\n</wurzel>\r\n"},
         {"1|r|s|1|1|4|0",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\r\n    <s>\r\n        <Name>x &lt; y</Name>\r\n"
          "        <Preis/>\r\n    </s>\r\n</r>\r\n"},
@@ -108,10 +107,16 @@ TEST_F(FilterTest, XmlWriterLinesAndErrors) {
 
 TEST(XmlFieldNames, DefaultAndValidate) {
     const std::pair<const char*, const char*> defaults[] = {
-        {"Stra\u00dfe Nr.", "Strasse_Nr."}, {"1abc", "_1abc"},         {"   ", "Feld"},
-        {"?", "_"},                          {"Name (x)", "Name_x"},     {"Gr\u00f6\u00dfe", "Groesse"},
-        {"\u00c4rger", "_rger"},             {"caf\u00e9-cr\u00e8me", "cafe-creme"},
-        {"a   b", "a_b"},                  {"\u00a75", "_5"},
+        {"Stra\u00dfe Nr.", "Strasse_Nr."},
+        {"1abc", "_1abc"},
+        {"   ", "Feld"},
+        {"?", "_"},
+        {"Name (x)", "Name_x"},
+        {"Gr\u00f6\u00dfe", "Groesse"},
+        {"\u00c4rger", "_rger"},
+        {"caf\u00e9-cr\u00e8me", "cafe-creme"},
+        {"a   b", "a_b"},
+        {"\u00a75", "_5"},
     };
     for (const auto& [name, expected] : defaults) EXPECT_EQ(TXMLExportFilter::DefaultFieldName(name), expected) << name;
 

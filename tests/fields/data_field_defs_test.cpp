@@ -9,8 +9,7 @@ namespace {
 
 using test::MemoryVarPool;
 
-std::unique_ptr<TDataFieldDef> Def(int group, int item, const std::string& name,
-                                   const std::string& caption = {}) {
+std::unique_ptr<TDataFieldDef> Def(int group, int item, const std::string& name, const std::string& caption = {}) {
     auto d = std::make_unique<TDataFieldDef>(group, item, name);
     d->Caption = caption;
     return d;
@@ -30,9 +29,7 @@ std::string Item(char tag, const std::string& payload) {
 std::string Begin(int version) { return Item('\x01', Int32(version)); }
 const std::string End = "\x02";
 std::string Integer(std::int32_t v) { return Item('\x06', Int32(v)); }
-std::string String(const std::string& s) {
-    return Item('\x08', Int32(static_cast<std::int32_t>(s.size())) + s);
-}
+std::string String(const std::string& s) { return Item('\x08', Int32(static_cast<std::int32_t>(s.size())) + s); }
 std::string Byte(std::uint8_t b) { return Item('\x05', std::string(1, static_cast<char>(b))); }
 
 TEST(DataFieldDef, TypeAndDisplayName) {
@@ -64,11 +61,10 @@ TEST_F(FindTest, ByItemNameAndGroupRule) {
         const char* name;
         const char* found;  // nullptr: nothing
     } cases[] = {
-        {-1, 103, "", "VelRndID"},      {2002, -1, "ProdVar", "ProdVar"},
-        {2002, -1, "prodvar", nullptr}, {-1, -1, "", nullptr},
-        {2001, 104, "", nullptr},       {2002, 999, "ProdVar", "ProdVar"},
-        {2, 500, "", "Child"},          {20005, 500, "", "Child"},
-        {2, -1, "Sibling", "Sibling"},  {20005, 501, "", nullptr},
+        {-1, 103, "", "VelRndID"}, {2002, -1, "ProdVar", "ProdVar"}, {2002, -1, "prodvar", nullptr},
+        {-1, -1, "", nullptr},     {2001, 104, "", nullptr},         {2002, 999, "ProdVar", "ProdVar"},
+        {2, 500, "", "Child"},     {20005, 500, "", "Child"},        {2, -1, "Sibling", "Sibling"},
+        {20005, 501, "", nullptr},
     };
     for (const Case& c : cases) {
         TDataFieldDef* d = defs.Find(c.group, c.item, c.name);
@@ -166,7 +162,10 @@ TEST(DataFieldDefsEx, AssignCopiesEveryMember) {
     d->ByteTag1 = 3;
     d->ByteTag2 = 231;
     d->UserData = 77;
-    d->OnEditOptions = [](TWindowRef, std::string& o, std::intptr_t) { o = "edited"; return true; };
+    d->OnEditOptions = [](TWindowRef, std::string& o, std::intptr_t) {
+        o = "edited";
+        return true;
+    };
     source.Add(std::move(d));
 
     TDataFieldDefsEx target;
@@ -200,9 +199,11 @@ TEST(FieldPersistence, DefinitionListBytes) {
     MemoryVarPool pool;
     pool.StartWriting();
     defs.SaveToPool(pool);
-    const std::string expected = Begin(0) + Integer(1) + Begin(0) + Integer(2002) + Integer(104) +
-                                 String("ProdVar") + String("Gr\xF6\xDF" "e") + String("1|3|yy") +
-                                 Integer(-1) + Integer(0) + Integer(dtInteger) + Byte(1) +
+    const std::string expected = Begin(0) + Integer(1) + Begin(0) + Integer(2002) + Integer(104) + String("ProdVar") +
+                                 String(
+                                     "Gr\xF6\xDF"
+                                     "e") +
+                                 String("1|3|yy") + Integer(-1) + Integer(0) + Integer(dtInteger) + Byte(1) +
                                  Byte(231) + End + End;
     EXPECT_EQ(pool.Items(), expected);
 }
@@ -225,9 +226,9 @@ TEST(FieldPersistence, ListWithGroupsRoundTrip) {
     MemoryVarPool pool;
     pool.StartWriting();
     defs.SaveToPool(pool);
-    const std::string groupsBlock = Begin(0) + Begin(0) + Integer(1) + Begin(0) + Integer(7) +
-                                    String("Oben") + Integer(1) + Begin(0) + Integer(70001) +
-                                    String("Unten") + Integer(0) + End + End + End + End;
+    const std::string groupsBlock = Begin(0) + Begin(0) + Integer(1) + Begin(0) + Integer(7) + String("Oben") +
+                                    Integer(1) + Begin(0) + Integer(70001) + String("Unten") + Integer(0) + End + End +
+                                    End + End;
     ASSERT_GE(pool.Items().size(), groupsBlock.size());
     EXPECT_EQ(pool.Items().substr(pool.Items().size() - groupsBlock.size()), groupsBlock);
 
@@ -261,9 +262,8 @@ TEST(FieldPersistence, ListWithGroupsRoundTrip) {
 TEST(FieldPersistence, DefinitionReadsNewerBlockVersionsAndLowByteOfType) {
     MemoryVarPool pool;
     pool.StartWriting();
-    pool.bytes += Begin(3) + Integer(1) + Begin(5) + Integer(8) + Integer(230) + String("F") +
-                  String("") + String("") + Integer(0) + Integer(10) + Integer(0x1234501) +
-                  Byte(0) + Byte(231) + End + End;
+    pool.bytes += Begin(3) + Integer(1) + Begin(5) + Integer(8) + Integer(230) + String("F") + String("") + String("") +
+                  Integer(0) + Integer(10) + Integer(0x1234501) + Byte(0) + Byte(231) + End + End;
     pool.StartReading();
     TDataFieldDefs defs;
     defs.LoadFromPool(pool);

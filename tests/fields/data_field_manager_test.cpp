@@ -135,8 +135,11 @@ TEST(BaseFieldManager, SampleValues) {
         const char* caption;
         const char* sample;
     } cases[] = {
-        {dtInteger, "x", "0"},       {dtFloat, "x", "0"},   {dtCurrency, "x", "0"},
-        {dtBoolean, "x", ""},        {dtAlphanumeric, "Straße", "STRASSE"},
+        {dtInteger, "x", "0"},
+        {dtFloat, "x", "0"},
+        {dtCurrency, "x", "0"},
+        {dtBoolean, "x", ""},
+        {dtAlphanumeric, "Straße", "STRASSE"},
         {dtInfo, "Übergabe-ID", "ÜBERGABE-ID"},
     };
     for (const Case& c : cases) {

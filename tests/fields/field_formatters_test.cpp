@@ -28,21 +28,16 @@ TEST_P(DateOptionsTest, ReadsOptionTextAndFormats) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DateOptionsTest,
     ::testing::Values(
-        DateCase{"", 1, "dd.mm.yyyy", "05.03.2011"},
-        DateCase{"1|2|", 2, "", "Samstag, 5. März 2011"},
+        DateCase{"", 1, "dd.mm.yyyy", "05.03.2011"}, DateCase{"1|2|", 2, "", "Samstag, 5. März 2011"},
         DateCase{"1|3|dd.mm.yyyy", 3, "dd.mm.yyyy", "05.03.2011"},
         DateCase{"1|3|yyyy\"-\"mm\"-\"dd", 3, "yyyy\"-\"mm\"-\"dd", "2011-03-05"},
-        DateCase{"1|3|mm\"/\"dd\"/\"yyyy hh:nn am/pm", 3, "mm\"/\"dd\"/\"yyyy hh:nn am/pm",
-                 "03/05/2011 02:07 pm"},
+        DateCase{"1|3|mm\"/\"dd\"/\"yyyy hh:nn am/pm", 3, "mm\"/\"dd\"/\"yyyy hh:nn am/pm", "03/05/2011 02:07 pm"},
         DateCase{"1|3|d\".\" mmmm yyyy|extra", 3, "d\".\" mmmm yyyy", "5. März 2011"},
         // unreadable or foreign texts fall back to the defaults
-        DateCase{"2|3|yyyy", 1, "dd.mm.yyyy", "05.03.2011"},
-        DateCase{"1|x|dd", 1, "dd.mm.yyyy", "05.03.2011"},
-        DateCase{"1||dd", 1, "dd.mm.yyyy", "05.03.2011"},
-        DateCase{"garbage", 1, "dd.mm.yyyy", "05.03.2011"},
+        DateCase{"2|3|yyyy", 1, "dd.mm.yyyy", "05.03.2011"}, DateCase{"1|x|dd", 1, "dd.mm.yyyy", "05.03.2011"},
+        DateCase{"1||dd", 1, "dd.mm.yyyy", "05.03.2011"}, DateCase{"garbage", 1, "dd.mm.yyyy", "05.03.2011"},
         // a mode outside 1..3 is kept but formats nothing
-        DateCase{"1|7|dd", 7, "dd", ""},
-        DateCase{"1|0", 0, "", ""}));
+        DateCase{"1|7|dd", 7, "dd", ""}, DateCase{"1|0", 0, "", ""}));
 
 TEST(DateOptions, DefaultsAreStoredAsEmptyText) {
     TDatetimeUtils f;

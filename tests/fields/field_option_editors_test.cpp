@@ -62,11 +62,15 @@ namespace vk {
 namespace {
 
 TEST(DatePage, PatternListSelectsOrInsertsTheFormattersPattern) {
-    struct Case { const char* pattern; int selected; std::size_t size; };
+    struct Case {
+        const char* pattern;
+        int selected;
+        std::size_t size;
+    };
     const Case cases[] = {
         {"dd\".\"mm\".\"yyyy", 2, 10},
         {"DD\".\"MM\".\"YYYY", 2, 10},  // ignoring case
-        {"dd.mm.yyyy", 0, 11},          // the short system format is none of the ten
+        {"dd.mm.yyyy", 0, 11},  // the short system format is none of the ten
         {"yy", 0, 11},
     };
     for (const Case& c : cases) {

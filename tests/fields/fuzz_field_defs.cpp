@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "common/exception.h"
-#include "fields/field_formatters.h"
 #include "fields/data_field_defs.h"
+#include "fields/field_formatters.h"
 #include "memory_var_pool.h"
 
 namespace {

@@ -23,10 +23,13 @@ TEST(NewsReaderTest, ApplicationsValidityAndText) {
     <application name="VELORAND"><dontshow category="Intern"/></application>
     <application name="velorand"><dontshow category="never"/></application>
   </applications>
-  <item date="09.05.2024" caption="Heute gültig" category="info" href="http://a.de" validuntil=")" + D(today) + R"(">Zeile eins
+  <item date="09.05.2024" caption="Heute gültig" category="info" href="http://a.de" validuntil=")" +
+                             D(today) + R"(">Zeile eins
       Zeile zwei|neue Zeile</item>
-  <item date="01.05.24" caption="Abgelaufen" validuntil=")" + D(today - 1) + R"(">x</item>
-  <item date="01.05.2024" caption="Künftig" validfrom=")" + D(today + 1) + R"(">x</item>
+  <item date="01.05.24" caption="Abgelaufen" validuntil=")" +
+                             D(today - 1) + R"(">x</item>
+  <item date="01.05.2024" caption="Künftig" validfrom=")" +
+                             D(today + 1) + R"(">x</item>
   <ITEM date="02.05.2024" caption="Intern" category="INTERN">x</ITEM>
 </News>)";
     TNewsList list("Velorand-Konverter");
@@ -47,8 +50,8 @@ TEST(NewsReaderTest, BrokenDescriptionsAreErrors) {
     const std::pair<const char*, const char*> cases[] = {
         {"<news><item caption=\"ohne Datum\">x</item></news>", "Invalid date string."},
         {"<news><item date=\"31.02.2024\">x</item></news>", "Invalid date string."},
-        {"<news><item date=\"01.02.2024\">x</item>", ""},   // truncated
-        {"<news><item date=\"01.02.2024\">x</news>", ""},   // malformed
+        {"<news><item date=\"01.02.2024\">x</item>", ""},  // truncated
+        {"<news><item date=\"01.02.2024\">x</news>", ""},  // malformed
         {"", ""},
     };
     for (const auto& [text, message] : cases) {

@@ -72,11 +72,11 @@ TEST_F(HttpClientTest, RedirectsAndErrorAnswers) {
         int status;
         const char* errorPart;  // part of the error text; "" for success
     } cases[] = {
-        {"/r1", 0, ""},                                  // two redirects followed
-        {"/missing", 404, "HTTP/1.1 404 Not Found"},     // the status line is the error text
+        {"/r1", 0, ""},  // two redirects followed
+        {"/missing", 404, "HTTP/1.1 404 Not Found"},  // the status line is the error text
         {"/other", 500, "500 Internal Server Error"},
-        {"/loop", -1, "redirects"},                      // at most 10
-        {"/to-file", -1, ""},                            // never leaves http/https
+        {"/loop", -1, "redirects"},  // at most 10
+        {"/to-file", -1, ""},  // never leaves http/https
         {"/to-ftp", -1, ""},
     };
     for (const Case& c : cases) {
@@ -84,8 +84,10 @@ TEST_F(HttpClientTest, RedirectsAndErrorAnswers) {
         const HttpResponse r = Get(server.Url(c.path));
         EXPECT_EQ(r.status, c.status) << r.errorText;
         EXPECT_NE(r.errorText.find(c.errorPart), std::string::npos) << r.errorText;
-        if (c.status == 0) EXPECT_EQ(r.body.substr(0, 6), "<news>");
-        else EXPECT_TRUE(r.body.empty());
+        if (c.status == 0)
+            EXPECT_EQ(r.body.substr(0, 6), "<news>");
+        else
+            EXPECT_TRUE(r.body.empty());
     }
     // The loop stops after 10 redirects: the first request and ten more.
     int loops = 0;

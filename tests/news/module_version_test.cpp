@@ -75,10 +75,11 @@ TEST_F(ModuleVersionTest, OnlyPlainNamesOfRegularFilesInKnownFolders) {
         {"sub/inner.idx", kVersionQueryFailed},
         {"..", kVersionQueryFailed},
         {"", kVersionQueryFailed},
-        {"sub", kVersionQueryFailed},   // a folder
+        {"sub", kVersionQueryFailed},  // a folder
         {"pipe", kVersionQueryFailed},  // a FIFO must not block the check
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(QueryModuleVersion(name, "DataDir", vtPLZVer), expected) << name;
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(QueryModuleVersion(name, "DataDir", vtPLZVer), expected) << name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(QueryModuleVersion("plz.idx", "UnknownDir", vtPLZVer), kVersionNoDirectory);
     EXPECT_EQ(QueryModuleVersion("plz.idx", "DataDir", 9), kVersionQueryFailed);
@@ -97,7 +98,8 @@ TEST_F(ModuleVersionTest, FileDatesAreSixtyFourBitNumbers) {
 }
 
 TEST(ProxyTest, PasswordIsStoredObfuscatedAndReadBack) {
-    for (const std::string& password : std::vector<std::string>{"a", "geheim", "Äpfel&Birnen|€", std::string(46, 'x'), std::string(100, 'q')}) {
+    for (const std::string& password :
+         std::vector<std::string>{"a", "geheim", "Äpfel&Birnen|€", std::string(46, 'x'), std::string(100, 'q')}) {
         const std::string stored = EncodeProxyPassword(password);
         EXPECT_EQ(stored.find(password), std::string::npos);
         for (const unsigned char c : stored) EXPECT_TRUE(c >= 32 && c <= 96) << password;

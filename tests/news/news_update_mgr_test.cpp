@@ -6,8 +6,8 @@
 
 #include "common/regional.h"
 #include "news/internet_options.h"
-#include "news/news_texts.h"
 #include "news/news_test_support.h"
+#include "news/news_texts.h"
 #include "news/news_update_mgr.h"
 
 namespace vk {
@@ -139,8 +139,9 @@ TEST_F(ManagerTest, FailedCheckWritesNothingAndAutomaticFailureAsksToSwitchOff) 
     Write(ns::kCheckForNews, "1");
     manager.AutoCheck();  // nobody answers: "Nein", the check stays on
     ASSERT_EQ(ui.Shown().size(), 1u);
-    EXPECT_EQ(ui.Shown()[0].text, "Es trat ein Fehler beim Laden der News-Datei auf!\n\n"
-                                  "Soll die automatische News-Überprüfung deaktiviert werden?");
+    EXPECT_EQ(ui.Shown()[0].text,
+              "Es trat ein Fehler beim Laden der News-Datei auf!\n\n"
+              "Soll die automatische News-Überprüfung deaktiviert werden?");
     EXPECT_EQ(ui.Shown()[0].type, DialogType::Warning);
     EXPECT_EQ(ui.Shown()[0].defaultResult, mrNo);
     EXPECT_EQ(Read(ns::kCheckForNews), "1");
@@ -154,10 +155,11 @@ TEST_F(ManagerTest, ConnectionQuestionBeforeTheAutomaticCheck) {
     Write(ns::kCheckForNews, "1");
     Write(ns::kAskForConnection, "1");
     ui.QueueAnswer(mrCancel);  // updates: not now
-    manager.AutoCheck();       // news: the default "OK"
+    manager.AutoCheck();  // news: the default "OK"
     ASSERT_EQ(ui.Shown().size(), 2u);
-    EXPECT_EQ(ui.Shown()[0].text, "Soll jetzt die automatische Update-Überprüfung gestartet werden?\n"
-                                  "Stellen Sie sicher, dass eine Verbindung zum Internet besteht.");
+    EXPECT_EQ(ui.Shown()[0].text,
+              "Soll jetzt die automatische Update-Überprüfung gestartet werden?\n"
+              "Stellen Sie sicher, dass eine Verbindung zum Internet besteht.");
     EXPECT_EQ(ui.Shown()[1].defaultResult, mrOk);
     EXPECT_EQ(http.RequestsFor(newstest::kUpdatesUrl), 0);
     EXPECT_EQ(http.RequestsFor(newstest::kNewsUrl), 1);

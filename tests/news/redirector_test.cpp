@@ -4,8 +4,8 @@
 
 #include "common/format.h"
 #include "common/regional.h"
-#include "news/news_texts.h"
 #include "news/news_test_support.h"
+#include "news/news_texts.h"
 
 namespace vk {
 namespace {
@@ -54,8 +54,9 @@ TEST_F(RedirectorTest, BrokenTableIsAnErrorAndIsLoadedAgainNextTime) {
 
 TEST_F(RedirectorTest, LocalTableOnlyAsTheConfiguredAddress) {
     testsupport::TestFolder folder("vk_news");
-    const std::string table = folder.Write("redirect.xml", "<redirects><redirect name=\"newsxml\" "
-                                                           "url=\"file:///etc/hostname\"/></redirects>");
+    const std::string table = folder.Write("redirect.xml",
+                                           "<redirects><redirect name=\"newsxml\" "
+                                           "url=\"file:///etc/hostname\"/></redirects>");
     Write(ns::kRedirectXML, "FILE://" + table);  // the scheme in any letter case
     EXPECT_EQ(redirector.Download(kRedirectTable, "Internetserver-Daten", true).substr(0, 11), "<redirects>");
     EXPECT_EQ(ErrorOf<ERedirectorError>([&] { redirector.Download(kRedirectNews, "News-Datei", true); }),
@@ -176,7 +177,8 @@ TEST_F(RedirectorTest, SystemProxyFromTheEnvironment) {
     using testsupport::HttpTestReply;
     testsupport::TestHttpServer proxy([](const testsupport::HttpTestRequest& r) {
         if (r.target == "http://news.invalid/redirect.xml") {
-            return HttpTestReply::Ok("<redirects><redirect name=\"newsxml\" url=\"http://news.invalid/news.xml\"/></redirects>");
+            return HttpTestReply::Ok(
+                "<redirects><redirect name=\"newsxml\" url=\"http://news.invalid/news.xml\"/></redirects>");
         }
         if (r.target == "http://news.invalid/news.xml") return HttpTestReply::Ok("<news/>");
         return HttpTestReply::Status(404, "Not Found");

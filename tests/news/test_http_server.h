@@ -26,7 +26,7 @@ namespace vk::testsupport {
 
 struct HttpTestRequest {
     std::string requestLine;
-    std::string target;                          // path, or the full address when used as a proxy
+    std::string target;  // path, or the full address when used as a proxy
     std::map<std::string, std::string> headers;  // names in lower case
     std::string Header(const std::string& name) const {
         const auto it = headers.find(name);
@@ -35,26 +35,28 @@ struct HttpTestRequest {
 };
 
 struct HttpTestReply {
-    std::string head;        // status line and headers, without the empty line
+    std::string head;  // status line and headers, without the empty line
     std::string body;
-    bool hang = false;       // answer nothing until the client gives up
-    std::size_t flood = 0;   // after the head, send this many bytes of body (no length given)
+    bool hang = false;  // answer nothing until the client gives up
+    std::size_t flood = 0;  // after the head, send this many bytes of body (no length given)
 
     static HttpTestReply Ok(const std::string& body) {
         return {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()), body};
     }
     static HttpTestReply Status(int code, const std::string& reason) {
         const std::string body = "<html>" + reason + "</html>";
-        return {"HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()),
-                body};
+        return {
+            "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()),
+            body};
     }
     static HttpTestReply Redirect(const std::string& location) {
         return {"HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0", ""};
     }
     static HttpTestReply ProxyAuthRequired() {
-        return {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"test\"\r\n"
-                "Content-Length: 0",
-                ""};
+        return {
+            "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"test\"\r\n"
+            "Content-Length: 0",
+            ""};
     }
     static HttpTestReply Hang() {
         HttpTestReply r;
@@ -220,7 +222,7 @@ public:
     ProxyEnvironmentCleared& operator=(const ProxyEnvironmentCleared&) = delete;
 
 private:
-    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "no_proxy",  "all_proxy",
+    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "no_proxy", "all_proxy",
                                              "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY", "ALL_PROXY"};
     std::vector<std::pair<std::string, std::string>> saved_;
 };

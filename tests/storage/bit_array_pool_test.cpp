@@ -19,7 +19,7 @@ TEST(BitArrayPool, BitLayoutAndUnchangedWrites) {
     EXPECT_TRUE(bits.GetBit(9));
     EXPECT_FALSE(bits.GetBit(10));
     EXPECT_FALSE(bits.GetBit(100000));  // beyond the end
-    bits.SetBit(1000, false);           // already clear: nothing written
+    bits.SetBit(1000, false);  // already clear: nothing written
     bits.SetBit(9, false);
     bits.Close();
     EXPECT_EQ(ReadBytes(path), "\x01\x80\x80");

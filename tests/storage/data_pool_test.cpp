@@ -82,7 +82,7 @@ TEST(DataPool, EvictsLeastRecentlyUsedPage) {
     EXPECT_EQ(DiskSize(path), 0);
     char byte;
     pool.Read(&byte, 0, 1);  // page 0 becomes the most recently used
-    pool.Append("x", 1);     // page 8 takes the place of page 1
+    pool.Append("x", 1);  // page 8 takes the place of page 1
     EXPECT_EQ(DiskSize(path), 2 * kPage);
     EXPECT_EQ(ReadBytes(path).substr(kPage), data.substr(kPage, kPage));
     pool.Close();
@@ -189,8 +189,7 @@ TEST(DataPool, Errors) {
     ExpectError<EDataPoolError>([&] { pool.Open(); }, "DataPool is already opened.");
     const std::string missing = dir.File("no/such/folder.dat");
     TDataPool bad(missing);
-    ExpectError<EDataPoolError>([&] { bad.Open(); },
-                                "Beim Öffnen der Datei " + missing + " trat der Fehler 2 auf.");
+    ExpectError<EDataPoolError>([&] { bad.Open(); }, "Beim Öffnen der Datei " + missing + " trat der Fehler 2 auf.");
     EXPECT_FALSE(bad.IsOpen());
 }
 

@@ -64,24 +64,40 @@ void ReadFixedLayout(TFuzzPool& pool) {
 
 void RunOperation(TFuzzPool& pool, std::uint8_t op) {
     switch (op % 10) {
-        case 0: pool.BeginBlock((op >> 4) - 2, op >> 4); break;
-        case 1: pool.EndBlock(); break;
-        case 2: pool.ReadBoolean(); break;
-        case 3: pool.ReadByte(); break;
-        case 4: pool.ReadInteger(); break;
-        case 5: pool.ReadString(); break;
-        case 6: pool.ReadDateTime(); break;
-        case 7: {
-            unsigned char data[16];
-            pool.ReadData(data, op >> 4);
-            break;
-        }
-        case 8: {
-            vk::TFieldDefs defs;
-            defs.LoadFromPool(pool);
-            break;
-        }
-        default: (void)pool.BlockVersion(); break;
+    case 0:
+        pool.BeginBlock((op >> 4) - 2, op >> 4);
+        break;
+    case 1:
+        pool.EndBlock();
+        break;
+    case 2:
+        pool.ReadBoolean();
+        break;
+    case 3:
+        pool.ReadByte();
+        break;
+    case 4:
+        pool.ReadInteger();
+        break;
+    case 5:
+        pool.ReadString();
+        break;
+    case 6:
+        pool.ReadDateTime();
+        break;
+    case 7: {
+        unsigned char data[16];
+        pool.ReadData(data, op >> 4);
+        break;
+    }
+    case 8: {
+        vk::TFieldDefs defs;
+        defs.LoadFromPool(pool);
+        break;
+    }
+    default:
+        (void)pool.BlockVersion();
+        break;
     }
 }
 

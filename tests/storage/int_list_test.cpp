@@ -39,12 +39,9 @@ TEST(IntList, Messages) {
     ExpectError<EIntListError>([&] { list.Delete(-1); }, "Listenindex überschreitet das Maximum (1)");
     list.SetMinValue(0);
     list.SetMaxValue(10);
-    ExpectError<EIntListError>([&] { list.Add(11); },
-                               "Integer-Wert liegt nicht im festgelegten Wertebereich (0 - 10)");
-    ExpectError<EIntListError>([&] { list.SetMinValue(11); },
-                               "Der Minimalwert ist größer als der Maximalwert");
-    ExpectError<EIntListError>([&] { list.SetMaxValue(-1); },
-                               "Der Maximalwert ist kleiner als der Minimalwert");
+    ExpectError<EIntListError>([&] { list.Add(11); }, "Integer-Wert liegt nicht im festgelegten Wertebereich (0 - 10)");
+    ExpectError<EIntListError>([&] { list.SetMinValue(11); }, "Der Minimalwert ist größer als der Maximalwert");
+    ExpectError<EIntListError>([&] { list.SetMaxValue(-1); }, "Der Maximalwert ist kleiner als der Minimalwert");
     list.SetSorted(true);
     ExpectError<EIntListError>([&] { list.Insert(0, 1); }, "Operation für sortierte Listen nicht zulässig");
     ExpectError<EIntListError>([&] { list.SetItem(0, 1); }, "Operation für sortierte Listen nicht zulässig");
@@ -78,8 +75,7 @@ TEST(OVIntList, DuplicatesAndSortedSearch) {
     EXPECT_EQ(list.Add(2), 0);  // the present entry, nothing added
     EXPECT_EQ(list.Count(), 4);
     list.SetDuplicates(TDuplicates::Error);
-    ExpectError<EDuplicates>([&] { list.Add(10); },
-                             "Liste gestattet keine doppelten Einträge (Wert: 10).");
+    ExpectError<EDuplicates>([&] { list.Add(10); }, "Liste gestattet keine doppelten Einträge (Wert: 10).");
     ExpectError<EIntListError>([&] { list.Items(4); }, "Listenindex überschreitet das Maximum (4)");
     list.Delete(0);
     EXPECT_EQ(list.IndexOf(2), -1);

@@ -35,8 +35,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // Expected file content, built field by field.
 struct Bytes {
     std::string s;
-    Bytes& Text(const std::string& t) { s += t; return *this; }
-    Bytes& U8(std::uint8_t v) { s.push_back(static_cast<char>(v)); return *this; }
+    Bytes& Text(const std::string& t) {
+        s += t;
+        return *this;
+    }
+    Bytes& U8(std::uint8_t v) {
+        s.push_back(static_cast<char>(v));
+        return *this;
+    }
     Bytes& I32(std::int32_t v) {
         for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;

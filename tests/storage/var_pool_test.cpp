@@ -52,7 +52,15 @@ void WriteSample(TVarPool& pool) {
 Bytes SampleItems() {
     Bytes b;
     b.U8(1).I32(3).U8(3).U8(1).U8(5).U8(200).U8(6).I32(-2);
-    b.U8(8).I32(5).Text("Gr\xFC\xDF" "e").U8(8).I32(0).U8(9).F64(1.25);
+    b.U8(8)
+        .I32(5)
+        .Text(
+            "Gr\xFC\xDF"
+            "e")
+        .U8(8)
+        .I32(0)
+        .U8(9)
+        .F64(1.25);
     b.U8(1).I32(1).U8(12).I32(3).Text("abc").U8(2).U8(3).U8(0).U8(2);
     return b;
 }
@@ -153,7 +161,7 @@ struct BadInput {
     const char* name;
     std::string bytes;
     std::function<void(TTestPool&)> read;  // runs after the header
-    std::string message;                   // "@" stands for the quoted path
+    std::string message;  // "@" stands for the quoted path
 };
 
 TEST(VarPool, BadInputRaisesDesignedMessages) {
@@ -163,35 +171,38 @@ TEST(VarPool, BadInputRaisesDesignedMessages) {
         {"empty file", "", nothing, "@\r\nhat unbekanntes Dateiformat."},
         {"wrong identifier", "VK-Tesx" + h.substr(7), nothing, "@\r\nhat unbekanntes Dateiformat."},
         {"version too new", Header(3).s, nothing, "@\r\nhat ein zu neues Dateiformat (3, erlaubt: 2)."},
-        {"version negative", Header(-1).s, nothing,
-         "@\r\nhat ein veraltetes Dateiformat (-1, erlaubt: 0)."},
+        {"version negative", Header(-1).s, nothing, "@\r\nhat ein veraltetes Dateiformat (-1, erlaubt: 0)."},
         {"header cut in date", h.substr(0, 14), nothing, "@\rends unexpectedly."},
-        {"block version too old", h + Bytes().U8(1).I32(1).s,
-         [](TTestPool& p) { p.BeginBlock(2, 5); },
+        {"block version too old", h + Bytes().U8(1).I32(1).s, [](TTestPool& p) { p.BeginBlock(2, 5); },
          "@\r\nhat ein veraltetes Dateiformat (1, erlaubt: 2)."},
-        {"block version too new", h + Bytes().U8(1).I32(9).s,
-         [](TTestPool& p) { p.BeginBlock(2, 5); },
+        {"block version too new", h + Bytes().U8(1).I32(9).s, [](TTestPool& p) { p.BeginBlock(2, 5); },
          "@\r\nhat ein zu neues Dateiformat (9, erlaubt: 5)."},
-        {"integer on text", h + Bytes().U8(8).I32(1).Text("a").s,
-         [](TTestPool& p) { p.ReadInteger(); }, "Unexpected type read."},
-        {"unused tag", h + Bytes().U8(4).I32(1).s, [](TTestPool& p) { p.ReadInteger(); },
+        {"integer on text", h + Bytes().U8(8).I32(1).Text("a").s, [](TTestPool& p) { p.ReadInteger(); },
          "Unexpected type read."},
+        {"unused tag", h + Bytes().U8(4).I32(1).s, [](TTestPool& p) { p.ReadInteger(); }, "Unexpected type read."},
         {"block end without block", h + Bytes().U8(2).s, [](TTestPool& p) { p.EndBlock(); },
          "Unexpected version read."},
-        {"item cut short", h + Bytes().U8(6).s.append("\x01\x02"),
-         [](TTestPool& p) { p.ReadInteger(); }, "@\rends unexpectedly."},
+        {"item cut short", h + Bytes().U8(6).s.append("\x01\x02"), [](TTestPool& p) { p.ReadInteger(); },
+         "@\rends unexpectedly."},
         {"file ends at tag", h, [](TTestPool& p) { p.ReadBoolean(); }, "@\rends unexpectedly."},
-        {"negative text length", h + Bytes().U8(8).I32(-5).s,
-         [](TTestPool& p) { p.ReadString(); }, "@\rcontains an invalid length (-5)."},
-        {"text longer than file", h + Bytes().U8(8).I32(1000000).Text("abc").s,
-         [](TTestPool& p) { p.ReadString(); }, "@\rcontains an invalid length (1000000)."},
+        {"negative text length", h + Bytes().U8(8).I32(-5).s, [](TTestPool& p) { p.ReadString(); },
+         "@\rcontains an invalid length (-5)."},
+        {"text longer than file", h + Bytes().U8(8).I32(1000000).Text("abc").s, [](TTestPool& p) { p.ReadString(); },
+         "@\rcontains an invalid length (1000000)."},
         {"huge text length", h + Bytes().U8(8).I32(std::numeric_limits<std::int32_t>::max()).s,
          [](TTestPool& p) { p.ReadString(); }, "@\rcontains an invalid length (2147483647)."},
         {"data of other size", h + Bytes().U8(12).I32(3).Text("abc").s,
-         [](TTestPool& p) { char b[4]; p.ReadData(b, 4); },
+         [](TTestPool& p) {
+             char b[4];
+             p.ReadData(b, 4);
+         },
          "@\rcontains unexpected structure size (3 instead of 4)."},
         {"data cut short", h + Bytes().U8(12).I32(4).Text("ab").s,
-         [](TTestPool& p) { char b[4]; p.ReadData(b, 4); }, "@\rends unexpectedly."},
+         [](TTestPool& p) {
+             char b[4];
+             p.ReadData(b, 4);
+         },
+         "@\rends unexpectedly."},
         {"writing while reading", h, [](TTestPool& p) { p.WriteInteger(1); }, "@\rcan't be written."},
     };
     TempDir dir;
@@ -203,7 +214,12 @@ TEST(VarPool, BadInputRaisesDesignedMessages) {
         std::string message = c.message;
         if (message[0] == '@') message.replace(0, 1, quoted);
         TTestPool pool(path);
-        ExpectError<EVarPoolError>([&] { pool.Open(vpmRead); c.read(pool); }, message);
+        ExpectError<EVarPoolError>(
+            [&] {
+                pool.Open(vpmRead);
+                c.read(pool);
+            },
+            message);
     }
 }
 

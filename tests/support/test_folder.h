@@ -21,7 +21,10 @@ public:
         ::setenv(name_.c_str(), value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (previous_) ::setenv(name_.c_str(), previous_->c_str(), 1); else ::unsetenv(name_.c_str());
+        if (previous_)
+            ::setenv(name_.c_str(), previous_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;

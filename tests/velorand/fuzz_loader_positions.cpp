@@ -36,7 +36,8 @@ std::string TempPath(const char* extension) {
 
 void Check(const std::string& bytes, const char* extension) {
     const std::string path = TempPath(extension);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     vk::TVelorandLoader loader;
     vk::TfcSourceFile file(path, true);
     std::string message;

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const vk::EVLDatensatzError& e) {
         // The field count is checked before any field is stored; a bad franking date stops
         // before the fields that follow it.
-        if (std::strcmp(e.what(), "Unbekanntes Format.") == 0 ? !d.Header.UebgID.empty()
-                                                               : !d.Original.Na1.empty()) {
+        if (std::strcmp(e.what(), "Unbekanntes Format.") == 0 ? !d.Header.UebgID.empty() : !d.Original.Na1.empty()) {
             __builtin_trap();
         }
         return 0;

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vk::AssignFromCodePage(utf8, text, vk::CodePage::Windows1252);
     vk::TXMLDocument xml;
     xml.LoadFromText("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w>" + utf8 + "</w>");
-    if (!xml.ErrorText.empty() || xml.Children.Count() != 1 || xml.Children.Items(0)->Children.Count() != 1) std::abort();
+    if (!xml.ErrorText.empty() || xml.Children.Count() != 1 || xml.Children.Items(0)->Children.Count() != 1)
+        std::abort();
     const vk::TXMLElement& record = *xml.Children.Items(0)->Children.Items(0);
     if (static_cast<std::size_t>(record.Children.Count()) != count) std::abort();
     for (std::size_t i = 0; i < count; ++i) {

@@ -16,9 +16,12 @@ namespace {
 // The value the test record carries in delivery field `index`, as it is written into the line.
 std::string DeliveredValue(int index) {
     switch (VLFields[index].Kind) {
-        case TVLFieldKind::Integer: return std::to_string(index == vfVelRndID ? -7 : 1000 + index);
-        case TVLFieldKind::Date: return "2011-03-05";
-        default: return "Wert " + std::string(VLFields[index].Key) + " ä";
+    case TVLFieldKind::Integer:
+        return std::to_string(index == vfVelRndID ? -7 : 1000 + index);
+    case TVLFieldKind::Date:
+        return "2011-03-05";
+    default:
+        return "Wert " + std::string(VLFields[index].Key) + " ä";
     }
 }
 
@@ -121,8 +124,7 @@ TEST_F(Catalogue, ValuesOfAParsedRecord) {
     fields.First();
     for (int index = 0; index < kVLFieldCount; ++index) {
         const int item = 101 + index;
-        const std::string expected = VLFields[index].Kind == TVLFieldKind::Date ? "05.03.2011"
-                                                                                  : DeliveredValue(index);
+        const std::string expected = VLFields[index].Kind == TVLFieldKind::Date ? "05.03.2011" : DeliveredValue(index);
         EXPECT_EQ(Value(item), expected) << item;
     }
     EXPECT_EQ(Value(103), "-7");

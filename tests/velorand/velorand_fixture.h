@@ -49,7 +49,8 @@ inline std::string CsvFile(const std::vector<VLRecordValues>& records, const std
     return text;
 }
 
-inline std::string XmlFile(const std::vector<VLRecordValues>& records, const std::string& envelope = "<Envelope Version=\"1.0\">") {
+inline std::string XmlFile(const std::vector<VLRecordValues>& records,
+                           const std::string& envelope = "<Envelope Version=\"1.0\">") {
     std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<VelRnd-Kunde>\r\n" + envelope + "\r\n";
     for (const VLRecordValues& r : records) text += gen::FormatXmlRecord(r, false);
     text += "</Envelope>\r\n</VelRnd-Kunde>\r\n";
@@ -61,7 +62,9 @@ protected:
     void SetUp() override { converter = CreateFrame<TVLConverter>(); }
     void TearDown() override { converter.reset(); }
 
-    std::string Write(const std::string& name, const std::string& content) const { return folder_.Write(name, content); }
+    std::string Write(const std::string& name, const std::string& content) const {
+        return folder_.Write(name, content);
+    }
     std::string Zip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) const {
         return testsupport::WriteZip((dir / name).string(), entries);
     }

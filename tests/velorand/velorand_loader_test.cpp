@@ -151,7 +151,8 @@ TEST_F(VelorandTest, PositionsOfLinesThatChangeTheirLength) {
 TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
     const std::string xml = XmlFile({Record(0), Record(1)});
     auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
-        for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+        for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+            s.replace(p, from.size(), to);
         return s;
     };
     const std::string indentedBoth = replaceAll(replaceAll(xml, "\n<pos>", "\n <pos>"), "\n</pos>", "\n </pos>");
@@ -207,7 +208,8 @@ TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
         Loader().ErrorText.clear();
         Loader().SelectRecord(n);
         EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
-        EXPECT_EQ(Loader().Datensatz().Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "") << n;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "")
+            << n;
     }
     Loader().CloseFiles();
 }
@@ -301,7 +303,8 @@ TEST_F(VelorandTest, BadRecordsEndTheStatisticsWithTheParserMessage) {
 }
 
 TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
-    TfcSourceFile file(Write("huge.csv", std::string(kVLCsvHeader) + "\r\n" + std::string(kVLMaxRecordBytes + 1, 'x')), true);
+    TfcSourceFile file(Write("huge.csv", std::string(kVLCsvHeader) + "\r\n" + std::string(kVLMaxRecordBytes + 1, 'x')),
+                       true);
     ASSERT_EQ(Loader().GetRecordCount(file), 1);
     Loader().ReadRecord(file, 0);
     EXPECT_EQ(Loader().ErrorText, "Unbekanntes Format.");
@@ -310,7 +313,8 @@ TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
 // ---- Filter values and sort keys
 
 TEST_F(VelorandTest, AddressAttributeIsTwoDigitsAndMatchesThatText) {
-    TfcSourceFile file(Write("a.txt", TxtFile({Record(0, "5", "42"), Record(1, "10", "7"), Record(2, "5", "7")})), true);
+    TfcSourceFile file(Write("a.txt", TxtFile({Record(0, "5", "42"), Record(1, "10", "7"), Record(2, "5", "7")})),
+                       true);
     TfcFilterValues adr, ids;
     Loader().StartCollecting();
     for (int i = 0; i < 3; ++i) {
@@ -370,8 +374,12 @@ TEST_F(VelorandTest, SortKeyPartsHaveFixedWidths) {
         std::string key;
     };
     const std::vector<Part> parts = {
-        {1, "0000000123"}, {2, "0000000005"}, {3, " 20260304"}, {4, "0000000077"},
-        {5, std::string(45, ' ') + "Müller"}, {6, std::string(17, '0') + "ABC"},
+        {1, "0000000123"},
+        {2, "0000000005"},
+        {3, " 20260304"},
+        {4, "0000000077"},
+        {5, std::string(45, ' ') + "Müller"},
+        {6, std::string(17, '0') + "ABC"},
     };
     std::string all;
     TfcSortFields every;

@@ -34,8 +34,11 @@ TEST_F(VelorandTest, ManagerSetsUpTwoFiltersAndSixSortCriteria) {
         EXPECT_LT(f.Compare("9", "10"), 0);  // numeric, not text order
     }
     const std::vector<std::string> captions = {
-        "Velorand-ID (VelRndID)", "Nummer des Adressmerkmals (AdrMerk)", "Frankierdatum aus Matrixcode (FrkDat)",
-        "Sendungsnummer (SdgNr)", "Kundenindividuelle Informationen aus dem Matrixcode (KdInfoDMC)",
+        "Velorand-ID (VelRndID)",
+        "Nummer des Adressmerkmals (AdrMerk)",
+        "Frankierdatum aus Matrixcode (FrkDat)",
+        "Sendungsnummer (SdgNr)",
+        "Kundenindividuelle Informationen aus dem Matrixcode (KdInfoDMC)",
         "Übergabe-ID (UebgID)",
     };
     ASSERT_EQ(Manager().SortFields.Count(), 6);
@@ -100,7 +103,9 @@ TEST_F(VelorandTest, BrokenSourcesEndTheStatisticsWithTheirMessage) {
 TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
     std::vector<VLRecordValues> records;
     for (int i = 0; i < 60; ++i) records.push_back(Record(i, std::to_string(i % 7), std::to_string(i * i % 23)));
-    const auto part = [&](int from, int to) { return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to); };
+    const auto part = [&](int from, int to) {
+        return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to);
+    };
     AddSource(Write("a.txt", TxtFile(part(0, 25))));
     AddSource(Write("b.csv", CsvFile(part(25, 40))));
     AddSource(Zip("c.zip", {{"c.xml", XmlFile(part(40, 60))}}));
@@ -109,7 +114,8 @@ TEST_F(VelorandTest, StatisticsReadInTwoHalvesAgreeWithOneReader) {
         text += "|" + Manager().GetStatisticsInfo();
         for (int f = 0; f < 2; ++f) {
             const TfcFilterValues& values = Manager().Filters[f].Values;
-            for (int i = 0; i < values.Count(); ++i) text += "|" + values[i].Value + "=" + std::to_string(values[i].Count);
+            for (int i = 0; i < values.Count(); ++i)
+                text += "|" + values[i].Value + "=" + std::to_string(values[i].Count);
         }
         return text;
     };
@@ -160,7 +166,9 @@ TEST_F(VelorandTest, RunInTwoHalvesAgreesWithOneReader) {
         records[static_cast<std::size_t>(i)].Values[vfAdrMerk] = records[3].Values[vfAdrMerk];
         records[static_cast<std::size_t>(i)].Values[vfVelRndID] = records[3].Values[vfVelRndID];
     }
-    const auto part = [&](int from, int to) { return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to); };
+    const auto part = [&](int from, int to) {
+        return std::vector<VLRecordValues>(records.begin() + from, records.begin() + to);
+    };
     std::string badLine = CsvFile(part(0, 1));
     badLine.insert(badLine.size() - 2, ";\"\"");  // one field too many
     const auto run = [&](bool filtered) {
@@ -249,7 +257,8 @@ TEST_F(VelorandTest, CancellingTheRunEndsWithTheAbortText) {
             EXPECT_EQ(Manager().ErrorText, "Abbruch durch den Benutzer.") << minimum << " " << after;
             EXPECT_EQ(Manager().ResultCount(), 0);
             const auto& events = ui.Progress().back()->events;
-            cancelledInSort = cancelledInSort || std::find(events.begin(), events.end(), "text: Ergebnis sortieren...") != events.end();
+            cancelledInSort = cancelledInSort ||
+                              std::find(events.begin(), events.end(), "text: Ergebnis sortieren...") != events.end();
         }
         EXPECT_TRUE(cancelledInSort) << minimum;
         ui.CancelProgressAfter(0);

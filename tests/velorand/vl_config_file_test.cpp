@@ -33,8 +33,8 @@ protected:
 
     std::string Build(const std::string& name, const Items& items, int headerVersion = 2) {
         const std::string path = (dir / name).string();
-        std::unique_ptr<TVLCConfigFile> file = headerVersion == 1 ? std::make_unique<FirstHeaderConfigFile>(path)
-                                                                  : std::make_unique<TVLCConfigFile>(path);
+        std::unique_ptr<TVLCConfigFile> file =
+            headerVersion == 1 ? std::make_unique<FirstHeaderConfigFile>(path) : std::make_unique<TVLCConfigFile>(path);
         file->Open(vpmWrite);
         items(*file);
         file->Close();
@@ -126,24 +126,27 @@ TEST_F(ConfigFileTest, SaveAndLoadGiveTheSameSettings) {
 
 TEST_F(ConfigFileTest, OldestLayoutLoads) {
     const std::string source = Write("alt.txt", TxtFile({Record(0, "1", "11"), Record(1, "5", "12")}));
-    const std::string path = Build("alt.cfg", [&](TVarPool& pool) {
-        pool.BeginBlock(0);
-        WriteExport(pool, 0, "/ziel/alt.csv");
-        pool.BeginBlock(0);  // manager, first layout
-        pool.WriteBoolean(true);
-        pool.WriteString("01,07");
-        pool.WriteBoolean(false);
-        pool.WriteString("");
-        pool.WriteBoolean(true);
-        pool.WriteBoolean(false);
-        pool.WriteString("4,1");
-        pool.WriteBoolean(true);
-        pool.WriteBoolean(false);  // OverwriteFiles
-        for (int i = 0; i < 5; ++i) pool.WriteString("x");
-        pool.EndBlock();
-        WriteFiles(pool, 1, {source});
-        pool.EndBlock();
-    }, 1);
+    const std::string path = Build(
+        "alt.cfg",
+        [&](TVarPool& pool) {
+            pool.BeginBlock(0);
+            WriteExport(pool, 0, "/ziel/alt.csv");
+            pool.BeginBlock(0);  // manager, first layout
+            pool.WriteBoolean(true);
+            pool.WriteString("01,07");
+            pool.WriteBoolean(false);
+            pool.WriteString("");
+            pool.WriteBoolean(true);
+            pool.WriteBoolean(false);
+            pool.WriteString("4,1");
+            pool.WriteBoolean(true);
+            pool.WriteBoolean(false);  // OverwriteFiles
+            for (int i = 0; i < 5; ++i) pool.WriteString("x");
+            pool.EndBlock();
+            WriteFiles(pool, 1, {source});
+            pool.EndBlock();
+        },
+        1);
     auto loaded = Loaded(path);
     const TfcExportInfo& info = loaded->ExportInfo;
     EXPECT_EQ(info.DestinationFile, "/ziel/alt.csv");
@@ -169,7 +172,9 @@ TEST_F(ConfigFileTest, OldestLayoutLoads) {
 }
 
 TEST_F(ConfigFileTest, MiddleLayoutsLoad) {
-    struct Case { int exportVersion, managerVersion, fileVersion; };
+    struct Case {
+        int exportVersion, managerVersion, fileVersion;
+    };
     for (const Case& c : {Case{1, 1, 2}, Case{2, 1, 1}, Case{1, 2, 2}}) {
         const std::string where = std::to_string(c.exportVersion) + "/" + std::to_string(c.managerVersion) + "/" +
                                   std::to_string(c.fileVersion);
@@ -184,7 +189,8 @@ TEST_F(ConfigFileTest, MiddleLayoutsLoad) {
             pool.BeginBlock(1);  // filter list: one filter with one selected value
             pool.WriteInteger(1);
             pool.BeginBlock(1);
-            for (const char* text : {"AdrMerk", "Adressmerkmal", "Adressmerkmale", "Beschreibung"}) pool.WriteString(text);
+            for (const char* text : {"AdrMerk", "Adressmerkmal", "Adressmerkmale", "Beschreibung"})
+                pool.WriteString(text);
             pool.WriteBoolean(false);
             pool.WriteString("00");
             pool.WriteBoolean(true);
@@ -236,7 +242,9 @@ TEST_F(ConfigFileTest, DamagedFilesGiveTheContainersMessages) {
     converter->SaveToFile(good);
     const std::string bytes = ReadAll(good);
     const std::string identifier = kConfigFileIdentifier;
-    struct Case { std::string name, content, message; };
+    struct Case {
+        std::string name, content, message;
+    };
     std::string newer = bytes;
     newer[identifier.size()] = 3;  // header format version 3
     std::string newBlock = bytes;
@@ -262,7 +270,8 @@ TEST_F(ConfigFileTest, DamagedFilesGiveTheContainersMessages) {
         } catch (const Exception& e) {
             EXPECT_EQ(e.what(), Format(c.message, path)) << c.name;
         }
-        EXPECT_EQ(target->ErrorText, c.content.empty() ? "Die Konfigurationsdatei \"" + path + "\" existiert nicht." : "")
+        EXPECT_EQ(target->ErrorText,
+                  c.content.empty() ? "Die Konfigurationsdatei \"" + path + "\" existiert nicht." : "")
             << c.name;
     }
     Write("neu-block.cfg", newBlock);

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/codepage.h"
@@ -38,18 +38,27 @@ void ExpectField(const TVLDatensatz& d, int field, const std::string& value, con
 
 std::string RecordBytes(VLOutputFormat format, const gen::VLRecordValues& rec, int64_t index) {
     switch (format) {
-        case VLOutputFormat::Txt: return gen::FormatTxtRecord(rec);
-        case VLOutputFormat::Csv: return gen::FormatCsvLine(rec);
-        case VLOutputFormat::Xml: return gen::FormatXmlRecord(rec, index % 2 == 1);
+    case VLOutputFormat::Txt:
+        return gen::FormatTxtRecord(rec);
+    case VLOutputFormat::Csv:
+        return gen::FormatCsvLine(rec);
+    case VLOutputFormat::Xml:
+        return gen::FormatXmlRecord(rec, index % 2 == 1);
     }
     return {};
 }
 
 void Parse(TVLDatensatz& d, VLOutputFormat format, std::string_view bytes, TVLFieldMask fields = kVLAllFields) {
     switch (format) {
-        case VLOutputFormat::Txt: d.ParseTxt(bytes, fields); break;
-        case VLOutputFormat::Csv: d.ParseCsv(bytes, fields); break;
-        case VLOutputFormat::Xml: d.ParseXml(bytes, fields); break;
+    case VLOutputFormat::Txt:
+        d.ParseTxt(bytes, fields);
+        break;
+    case VLOutputFormat::Csv:
+        d.ParseCsv(bytes, fields);
+        break;
+    case VLOutputFormat::Xml:
+        d.ParseXml(bytes, fields);
+        break;
     }
 }
 
@@ -127,7 +136,8 @@ std::string TxtRecord(std::initializer_list<std::pair<int, std::string_view>> fi
     std::string record(kVLTxtRecordSize - 2, ' ');
     record += "\r\n";
     for (const auto& [field, bytes] : fields) {
-        record.replace(static_cast<std::size_t>(VLFields[static_cast<std::size_t>(field)].Start - 1), bytes.size(), bytes);
+        record.replace(static_cast<std::size_t>(VLFields[static_cast<std::size_t>(field)].Start - 1), bytes.size(),
+                       bytes);
     }
     return record;
 }
@@ -140,9 +150,14 @@ std::string CsvLine(int fields, const std::string& value = "\"x\"") {
 
 TEST(VLDatensatz, TxtFieldsAreCutTrimmedAndConverted) {
     TVLDatensatz d;
-    d.ParseTxt(TxtRecord({{vfUebgID, " \t4711"}, {vfVelRndID, "123  "}, {vfProdVar, "x"},
-                          {vfVersProd, "  7"}, {vfFrkDat, "2024-3-5"}, {vfKd_Na1, "M\xFCller \x80"},
-                          {vfKdInfoDMC_Ascii, "letztes Feld"}, {vfReserve, "  frei"}}));
+    d.ParseTxt(TxtRecord({{vfUebgID, " \t4711"},
+                          {vfVelRndID, "123  "},
+                          {vfProdVar, "x"},
+                          {vfVersProd, "  7"},
+                          {vfFrkDat, "2024-3-5"},
+                          {vfKd_Na1, "M\xFCller \x80"},
+                          {vfKdInfoDMC_Ascii, "letztes Feld"},
+                          {vfReserve, "  frei"}}));
     EXPECT_EQ(d.Header.UebgID, "4711");
     EXPECT_EQ(d.Matrixcode.VelRndID, 123);
     EXPECT_EQ(d.Matrixcode.ProdVar, 0);
@@ -231,9 +246,15 @@ TEST(VLDatensatz, FrankingDate) {
         const char* text;
         int y, m, d;  // 0: no date
     } cases[] = {
-        {"", 0, 0, 0},         {"2024-03", 0, 0, 0},     {"2024-03-", 0, 0, 0},
-        {" 2024-3-5 ", 2024, 3, 5}, {"2024-02-29", 2024, 2, 29}, {"2024-03-05x", 0, 0, 0},
-        {"0-1-1", 0, 0, 0},    {"abc", 0, 0, 0},         {"2024-03-05-07", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"2024-03", 0, 0, 0},
+        {"2024-03-", 0, 0, 0},
+        {" 2024-3-5 ", 2024, 3, 5},
+        {"2024-02-29", 2024, 2, 29},
+        {"2024-03-05x", 0, 0, 0},
+        {"0-1-1", 0, 0, 0},
+        {"abc", 0, 0, 0},
+        {"2024-03-05-07", 0, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VLStrToDate(c.text), c.y ? EncodeDate(c.y, c.m, c.d) : 0.0) << c.text;
@@ -248,9 +269,9 @@ TEST(VLDatensatz, FrankingDate) {
     }
     // The record keeps the fields before the failing date and none after it.
     TVLDatensatz d;
-    EXPECT_THROW(d.ParseTxt(TxtRecord({{vfUebgID, "1"}, {vfFrkArt, "18"}, {vfFrkDat, "2024-02-30"},
-                                       {vfKd_Na1, "Name"}})),
-                 EVLDatensatzError);
+    EXPECT_THROW(
+        d.ParseTxt(TxtRecord({{vfUebgID, "1"}, {vfFrkArt, "18"}, {vfFrkDat, "2024-02-30"}, {vfKd_Na1, "Name"}})),
+        EVLDatensatzError);
     EXPECT_EQ(d.Header.UebgID, "1");
     EXPECT_EQ(d.Matrixcode.FrkArt, 18);
     EXPECT_EQ(d.Original.Na1, "");
@@ -261,17 +282,20 @@ TEST(VLDatensatz, IntegerConversion) {
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"123", 123},  {"-7", -7},       {"+7", 7},          {"", 0},   {"12a", 0},
-                 {" 1", 0},     {"1 ", 0},        {"2147483647", 2147483647}, {"2147483648", 0},
-                 {"+-1", 0},    {"0x10", 0},      {"-", 0},           {"+", 0}};
+    } cases[] = {{"123", 123},      {"-7", -7}, {"+7", 7},   {"", 0},
+                 {"12a", 0},        {" 1", 0},  {"1 ", 0},   {"2147483647", 2147483647},
+                 {"2147483648", 0}, {"+-1", 0}, {"0x10", 0}, {"-", 0},
+                 {"+", 0}};
     for (const auto& c : cases) EXPECT_EQ(VLStrToInt(c.text), c.value) << c.text;
 }
 
 TEST(VLDatensatz, XmlRecord) {
     TVLDatensatz d;
-    d.ParseXml("<pos>\r\n<uebgid> 1 </uebgid>\r\n<UebgID>2</UebgID>\r\n<VELRNDID>42</VELRNDID>\r\n"
-               "<Kd_Na1>M\xFC" "ller &#8364; \x80 &amp; &lt;Co&gt;</Kd_Na1>\r\n<Unbekannt>x</Unbekannt>\r\n"
-               "<NSA_Land>\r\n  \xD6sterreich\r\n</NSA_Land>\r\n</pos>\r\n");
+    d.ParseXml(
+        "<pos>\r\n<uebgid> 1 </uebgid>\r\n<UebgID>2</UebgID>\r\n<VELRNDID>42</VELRNDID>\r\n"
+        "<Kd_Na1>M\xFC"
+        "ller &#8364; \x80 &amp; &lt;Co&gt;</Kd_Na1>\r\n<Unbekannt>x</Unbekannt>\r\n"
+        "<NSA_Land>\r\n  \xD6sterreich\r\n</NSA_Land>\r\n</pos>\r\n");
     EXPECT_EQ(d.Header.UebgID, "1");  // the first element of a name counts
     EXPECT_EQ(d.Matrixcode.VelRndID, 42);
     EXPECT_EQ(d.Original.Na1, "Müller € € & <Co>");
@@ -280,8 +304,8 @@ TEST(VLDatensatz, XmlRecord) {
     EXPECT_EQ(d.Original.Na2, "");
 
     // No or several top-level elements, or an empty text: an empty record and no error.
-    for (const char* text : {"", "<pos><UebgID>1</UebgID></pos>\r\n<pos><UebgID>2</UebgID></pos>",
-                             "\r\n", "kein XML", "</pos>\r\n"}) {
+    for (const char* text :
+         {"", "<pos><UebgID>1</UebgID></pos>\r\n<pos><UebgID>2</UebgID></pos>", "\r\n", "kein XML", "</pos>\r\n"}) {
         d.Header.UebgID = "alt";
         EXPECT_NO_THROW(d.ParseXml(text)) << text;
         EXPECT_EQ(d.Header.UebgID, "") << text;
@@ -321,8 +345,9 @@ TEST(VLDatensatz, ClearEmptiesEveryField) {
         EXPECT_EQ(ref.Text != nullptr, kind == TVLFieldKind::Text) << f;
         EXPECT_EQ(ref.Integer != nullptr, kind == TVLFieldKind::Integer) << f;
         EXPECT_EQ(ref.Date != nullptr, kind == TVLFieldKind::Date) << f;
-        members.insert(ref.Text ? static_cast<const void*>(ref.Text)
-                                : ref.Integer ? static_cast<const void*>(ref.Integer) : ref.Date);
+        members.insert(ref.Text      ? static_cast<const void*>(ref.Text)
+                       : ref.Integer ? static_cast<const void*>(ref.Integer)
+                                     : ref.Date);
     }
     EXPECT_EQ(members.size(), static_cast<std::size_t>(kVLFieldCount + 1));
 }

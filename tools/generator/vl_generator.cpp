@@ -24,7 +24,9 @@ public:
     }
     bool Chance(int percent) { return Range(1, 100) <= percent; }
     template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items) { return items[Next() % N]; }
+    const T& Pick(const std::array<T, N>& items) {
+        return items[Next() % N];
+    }
     std::string Digits(int count) {
         std::string s;
         for (int i = 0; i < count; ++i) s.push_back(static_cast<char>('0' + Range(0, 9)));
@@ -37,34 +39,31 @@ private:
 
 using Names = std::array<std::string_view, 12>;
 
-constexpr Names kFirstNames = {"Jürgen", "Käthe", "Björn", "Günther", "Jörg", "Sören",
-                               "Anna", "Hans-Peter", "Özlem", "Maria", "Uwe", "Ülkü"};
-constexpr Names kSurnames = {"Müller", "Schäfer", "Weiß", "Groß", "Köhler", "Bäcker",
-                             "Schmidt", "Öztürk", "Hoffmann", "Dürr", "Meier", "Fuß"};
-constexpr Names kCompanies = {"Müller & Söhne GmbH", "Bäckerei Groß KG", "Öko-Hof Weiß",
-                              "Schäfer <Logistik> AG", "Dürr's Büro", "Maier & Co.",
-                              "Süßwaren Köhler", "Straßenbau Fuß", "Œuvre Édition",
-                              "Tarvenia Service", "Grün & Blau e.V.", "Möbel-Börse"};
-constexpr Names kStreets = {"Hauptstraße", "Königsallee", "Am Mühlbach", "Gärtnerweg",
+constexpr Names kFirstNames = {"Jürgen", "Käthe",      "Björn", "Günther", "Jörg", "Sören",
+                               "Anna",   "Hans-Peter", "Özlem", "Maria",   "Uwe",  "Ülkü"};
+constexpr Names kSurnames = {"Müller",  "Schäfer", "Weiß",     "Groß", "Köhler", "Bäcker",
+                             "Schmidt", "Öztürk",  "Hoffmann", "Dürr", "Meier",  "Fuß"};
+constexpr Names kCompanies = {"Müller & Söhne GmbH", "Bäckerei Groß KG", "Öko-Hof Weiß",     "Schäfer <Logistik> AG",
+                              "Dürr's Büro",         "Maier & Co.",      "Süßwaren Köhler",  "Straßenbau Fuß",
+                              "Œuvre Édition",       "Tarvenia Service", "Grün & Blau e.V.", "Möbel-Börse"};
+constexpr Names kStreets = {"Hauptstraße", "Königsallee",  "Am Mühlbach",   "Gärtnerweg",
                             "Schloßplatz", "Lindenstraße", "Über der Höhe", "Brückenstraße",
-                            "Bahnhofstr.", "Rosenhügel", "Fürstenwall", "Zum Ölberg"};
-constexpr Names kTowns = {"München", "Köln", "Düsseldorf", "Nürnberg", "Lübeck", "Görlitz",
-                          "Berlin", "Würzburg", "Saarbrücken", "Osnabrück", "Fürth", "Jülich"};
-constexpr std::array<std::string_view, 4> kCountries = {"Deutschland", "Österreich", "Schweiz",
-                                                        "Dänemark"};
+                            "Bahnhofstr.", "Rosenhügel",   "Fürstenwall",   "Zum Ölberg"};
+constexpr Names kTowns = {"München", "Köln",     "Düsseldorf",  "Nürnberg",  "Lübeck", "Görlitz",
+                          "Berlin",  "Würzburg", "Saarbrücken", "Osnabrück", "Fürth",  "Jülich"};
+constexpr std::array<std::string_view, 4> kCountries = {"Deutschland", "Österreich", "Schweiz", "Dänemark"};
 
 // Every code of the service, plus codes it does not know (to exercise "<unbekannt>").
-constexpr std::array<std::string_view, 8> kFehlercodes = {"", "21", "34", "70", "71", "21,34",
-                                                          "99", "34,70,71"};
+constexpr std::array<std::string_view, 8> kFehlercodes = {"", "21", "34", "70", "71", "21,34", "99", "34,70,71"};
 constexpr std::array<std::string_view, 8> kProdVar = {"1", "2", "3", "4", "5", "6", "7", "9"};
 constexpr std::array<std::string_view, 6> kFrkArt = {"8", "9", "18", "19", "25", "7"};
 constexpr std::array<std::string_view, 5> kSdgS = {"10", "20", "30", "40", ""};
 constexpr std::array<std::string_view, 15> kAdrMerk = {"10", "11", "12", "13", "14", "18", "19", "20",
-                                                       "21", "22", "25", "30", "31", "5", "99"};
-constexpr std::array<std::string_view, 13> kAbrProdAdress = {
-    "1411", "1412", "1413", "1414", "1415", "1416", "1417", "1591", "1592", "1593", "1625", "1707", ""};
-constexpr std::array<std::string_view, 13> kAbrProdRetoure = {
-    "1411", "1412", "1413", "1414", "1415", "1416", "1417", "1591", "1592", "1593", "1707", "1625", ""};
+                                                       "21", "22", "25", "30", "31", "5",  "99"};
+constexpr std::array<std::string_view, 13> kAbrProdAdress = {"1411", "1412", "1413", "1414", "1415", "1416", "1417",
+                                                             "1591", "1592", "1593", "1625", "1707", ""};
+constexpr std::array<std::string_view, 13> kAbrProdRetoure = {"1411", "1412", "1413", "1414", "1415", "1416", "1417",
+                                                              "1591", "1592", "1593", "1707", "1625", ""};
 
 template <std::size_t N>
 std::string Cycle(const std::array<std::string_view, N>& codes, int64_t index) {
@@ -75,9 +74,8 @@ std::string Number(int value) { return std::to_string(value); }
 
 std::string ZeroPadded(int64_t value, int width) {
     std::string s = std::to_string(value);
-    return s.size() < static_cast<std::size_t>(width)
-               ? std::string(static_cast<std::size_t>(width) - s.size(), '0') + s
-               : s;
+    return s.size() < static_cast<std::size_t>(width) ? std::string(static_cast<std::size_t>(width) - s.size(), '0') + s
+                                                      : s;
 }
 
 std::string Date(Random& r) {
@@ -139,12 +137,18 @@ std::string XmlText(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t cp;
         pos += utf8::Decode(utf8, pos, cp);
-        if (cp == '&') out += "&amp;";
-        else if (cp == '<') out += "&lt;";
-        else if (cp == '>') out += "&gt;";
-        else if (cp == utf8::kInvalid) out += '?';
-        else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out.push_back(static_cast<char>(cp));
-        else out += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
+        if (cp == '&')
+            out += "&amp;";
+        else if (cp == '<')
+            out += "&lt;";
+        else if (cp == '>')
+            out += "&gt;";
+        else if (cp == utf8::kInvalid)
+            out += '?';
+        else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+            out.push_back(static_cast<char>(cp));
+        else
+            out += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
     }
     return out;
 }
@@ -212,7 +216,8 @@ VLRecordValues TVLGenerator::MakeRecord(int file, int64_t index) const {
     if (kind == 3) {  // sparse: everything but the transfer id empty
         for (int f = vfFehlercodes; f <= vfReserve; ++f) rec.Values[static_cast<std::size_t>(f)].clear();
     } else if (kind == 7) {  // full width: every text column filled to its last character
-        for (int f = vfKd_Na1; f <= vfNSA_LandPostfach; ++f) Put(rec, f, FullWidth(VLFields[static_cast<std::size_t>(f)].Len, f));
+        for (int f = vfKd_Na1; f <= vfNSA_LandPostfach; ++f)
+            Put(rec, f, FullWidth(VLFields[static_cast<std::size_t>(f)].Len, f));
         Put(rec, vfKdInfoDMC, FullWidth(50, 1));
         Put(rec, vfAuftrNr, r.Digits(14));
         Put(rec, vfVelRndID, "99999");
@@ -224,18 +229,25 @@ VLRecordValues TVLGenerator::MakeRecord(int file, int64_t index) const {
 
 std::string_view FileExtension(VLOutputFormat format) {
     switch (format) {
-        case VLOutputFormat::Txt: return ".txt";
-        case VLOutputFormat::Csv: return ".csv";
-        case VLOutputFormat::Xml: return ".xml";
+    case VLOutputFormat::Txt:
+        return ".txt";
+    case VLOutputFormat::Csv:
+        return ".csv";
+    case VLOutputFormat::Xml:
+        return ".xml";
     }
     return "";
 }
 
 bool ParseOutputFormat(std::string_view name, VLOutputFormat& format) {
-    if (name == "txt") format = VLOutputFormat::Txt;
-    else if (name == "csv") format = VLOutputFormat::Csv;
-    else if (name == "xml") format = VLOutputFormat::Xml;
-    else return false;
+    if (name == "txt")
+        format = VLOutputFormat::Txt;
+    else if (name == "csv")
+        format = VLOutputFormat::Csv;
+    else if (name == "xml")
+        format = VLOutputFormat::Xml;
+    else
+        return false;
     return true;
 }
 
@@ -278,8 +290,8 @@ std::string FormatXmlRecord(const VLRecordValues& record, bool omitEmpty) {
     return out;
 }
 
-void WriteDeliveryFile(std::ostream& out, VLOutputFormat format, const TVLGenerator& generator,
-                       int file, int64_t records) {
+void WriteDeliveryFile(std::ostream& out, VLOutputFormat format, const TVLGenerator& generator, int file,
+                       int64_t records) {
     if (format == VLOutputFormat::Csv) out << kVLCsvHeader << "\r\n";
     if (format == VLOutputFormat::Xml) {
         out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<VelRnd-Kunde>\r\n"
@@ -288,9 +300,15 @@ void WriteDeliveryFile(std::ostream& out, VLOutputFormat format, const TVLGenera
     for (int64_t i = 0; i < records; ++i) {
         const VLRecordValues rec = generator.MakeRecord(file, i);
         switch (format) {
-            case VLOutputFormat::Txt: out << FormatTxtRecord(rec); break;
-            case VLOutputFormat::Csv: out << FormatCsvLine(rec) << "\r\n"; break;
-            case VLOutputFormat::Xml: out << FormatXmlRecord(rec, i % 2 == 1); break;
+        case VLOutputFormat::Txt:
+            out << FormatTxtRecord(rec);
+            break;
+        case VLOutputFormat::Csv:
+            out << FormatCsvLine(rec) << "\r\n";
+            break;
+        case VLOutputFormat::Xml:
+            out << FormatXmlRecord(rec, i % 2 == 1);
+            break;
         }
     }
     if (format == VLOutputFormat::Xml) out << "</Envelope>\r\n</VelRnd-Kunde>\r\n";

@@ -47,7 +47,7 @@ std::string FormatCsvLine(const VLRecordValues& record);
 std::string FormatXmlRecord(const VLRecordValues& record, bool omitEmpty);
 
 // Whole files, written as a stream.
-void WriteDeliveryFile(std::ostream& out, VLOutputFormat format, const TVLGenerator& generator,
-                       int file, int64_t records);
+void WriteDeliveryFile(std::ostream& out, VLOutputFormat format, const TVLGenerator& generator, int file,
+                       int64_t records);
 
 }  // namespace vk::gen

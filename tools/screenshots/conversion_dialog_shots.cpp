@@ -49,7 +49,8 @@ void SaveConversionDialogs(TfcSession& session, QWidget* parent, const TSaveShot
         app::TExportSettingsDialog dialog(request, parent);
         save(dialog, "export_settings_format");
         dialog.Pages()->setCurrentIndex(app::TExportSettingsDialog::FieldsPage);
-        if (dialog.FieldList()->topLevelItemCount() > 0) dialog.FieldList()->setCurrentItem(dialog.FieldList()->topLevelItem(0));
+        if (dialog.FieldList()->topLevelItemCount() > 0)
+            dialog.FieldList()->setCurrentItem(dialog.FieldList()->topLevelItem(0));
         save(dialog, "export_settings_fields");
     }
     {

@@ -1,13 +1,13 @@
 // Saves a PNG of every window and dialog of the window program into the folder given:
 //   vk_screenshots FOLDER [DELIVERY]
 // Run it on the offscreen platform with a private settings folder (tools/screenshots.sh does).
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <string>
 
 #include "app/guarded.h"
@@ -65,7 +65,8 @@ void SaveNewsWindows(QWidget* parent) {
         entry.Link = link;
     };
     add(2024, 4, 18, "Neue Version 1.2 verfügbar",
-        "Die Version 1.2 liest auch Lieferdateien im neuen XML-Format.\r\nDetails finden Sie auf unserer Internetseite.",
+        "Die Version 1.2 liest auch Lieferdateien im neuen XML-Format.\r\nDetails finden Sie auf unserer "
+        "Internetseite.",
         "https://www.tarvenia.example/velorand/news/12");
     add(2024, 3, 2, "Wartungsarbeiten am 9. März",
         "Am Samstag, 9. März, ist der Velorand-Dienst zwischen 6:00 und 10:00 Uhr nicht erreichbar.", "");
@@ -133,8 +134,8 @@ int main(int argc, char** argv) {
     window.show();
 
     vk::MessageBoxRequest question;
-    question.text = "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\n\"" + delivery +
-                    "\" ersetzen?";
+    question.text =
+        "Möchten Sie die in der Liste enthaltene Datei durch die ausgewählte Datei\n\"" + delivery + "\" ersetzen?";
     question.type = vk::DialogType::Confirmation;
     question.buttons = vk::mbYes | vk::mbNo | vk::mbCancel;
     question.captions = {{vk::mrYes, "Ersetzen"}, {vk::mrNo, "Erweitern"}, {vk::mrCancel, "Abbrechen"}};
@@ -144,8 +145,9 @@ int main(int argc, char** argv) {
     SaveBox(question, "message_box_replace_sources", &window);
 
     vk::MessageBoxRequest overwrite;
-    overwrite.text = "Die Datei \"/home/anwender/export <3 Dateien ausgewählt>.txt\" existiert bereits.\n"
-                     "Möchten Sie die Datei überschreiben?";
+    overwrite.text =
+        "Die Datei \"/home/anwender/export <3 Dateien ausgewählt>.txt\" existiert bereits.\n"
+        "Möchten Sie die Datei überschreiben?";
     overwrite.type = vk::DialogType::Confirmation;
     overwrite.buttons = vk::mbYes | vk::mbNo;
     overwrite.defaultResult = vk::mrYes;
@@ -211,8 +213,10 @@ int main(int argc, char** argv) {
     if (vk::TovHelp* help = vk::ApplicationHelp()) {
         help->Request(vk::HelpCommand::Context, session.Product().MainHelpContext);
         auto* viewer = dynamic_cast<vk::app::THelpViewer*>(help->Viewer.get());
-        if (viewer && viewer->Window()) Save(*viewer->Window(), "help_window");
-        else ++g_failures;
+        if (viewer && viewer->Window())
+            Save(*viewer->Window(), "help_window");
+        else
+            ++g_failures;
     }
     window.hide();
     return g_failures == 0 ? 0 : 1;
