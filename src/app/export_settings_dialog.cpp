@@ -395,20 +395,24 @@ void TExportSettingsDialog::ShowFieldProperties() {
     const bool one = field != nullptr;
     if (one) {
         QTreeWidgetItem* item = fieldList_->topLevelItem(rows[0]);
-        properties_->setTitle(Q(vk::Format(dialog_texts::kPropertiesOf, field->DisplayName())));
+        properties_->setTitle(Q(vk::Format(dialog_texts::kPropertiesOf, S(item->text(NameColumn)))));
         indexValue_->setText(item->text(NumberColumn));
         contentValue_->setText(item->text(ContentColumn));
-        nameEdit_->setText(Q(field->DisplayName()));
+        // The format's rules first: the previous format's would cut or change the text set.
         nameEdit_->setMaxLength(format.MaxFieldNameLength > 0 ? format.MaxFieldNameLength : 32767);
         nameEdit_->setValidator(new TFieldNameValidator(QString::fromUtf8(format.ValidFieldNameChars),
                                                         format.FormatID == kDBaseFormatID, nameEdit_));
+        nameEdit_->setText(item->text(NameColumn));
         typeCombo_->setCurrentIndex(typeCombo_->findData(static_cast<int>(field->DataType)));
         const int maxLength = filter.MaxFieldLength(field->DataType);
         const int maxDecimals = maxLength == -1 ? -1 : filter.MaxDecimals(field->DataType, maxLength);
+        std::int32_t size = 0;
+        std::int32_t decimals = 0;
+        model_.FitColumn(*field, size, decimals);  // what the export writes, as the list shows
         widthEdit_->setMaximum(maxLength == -1 ? INT_MAX : maxLength);
-        widthEdit_->setValue(field->Size);
+        widthEdit_->setValue(maxLength == -1 ? field->Size : size);
         decimalsEdit_->setMaximum(maxDecimals == -1 ? INT_MAX : maxDecimals);
-        decimalsEdit_->setValue(field->Decimals < 0 && maxDecimals != -1 ? 2 : field->Decimals);
+        decimalsEdit_->setValue(maxDecimals == -1 ? field->Decimals : decimals);
         widthEdit_->setEnabled(maxLength != -1);
         widthEdit_->setVisible(maxLength != -1 && !format.VariableWidth);
         decimalsEdit_->setEnabled(maxDecimals != -1);
@@ -457,7 +461,9 @@ void TExportSettingsDialog::CommitNameEdit() {
         ~TBusy() { flag = false; }
     } busy(committingName_);
     const std::string text = S(nameEdit_->text());
-    if (text == field->DisplayName()) return;
+    // The edit shows the name the format writes; only a change of it is the user's.
+    const QTreeWidgetItem* row = fieldList_->topLevelItem(model_.Fields().IndexOf(field));
+    if (row && text == S(row->text(NameColumn))) return;
     const TExportFormat& format = model_.SelectedFormat();
     std::string message;
     std::string suggestion;
@@ -542,7 +548,9 @@ void TExportSettingsDialog::EditFieldOptions() {
     const bool accepted = field->OnEditOptions
                               ? field->OnEditOptions(WindowRefOf(this), options, field->UserData)
                               : field->OnEditOptionsEx(WindowRefOf(this), options, field->DisplayName());
-    if (accepted) field->Options = options;
+    if (!accepted) return;
+    field->Options = options;
+    RefreshFieldList();  // a date format may need a wider column
 }
 
 // ---- Keys, name edit, drag and drop
@@ -637,7 +645,14 @@ void TExportSettingsDialog::accept() {
             ShowMessageBox(dialog_texts::kFieldListEmpty, DialogType::Information);
             return;
         }
-        model_.FinishFields();
+        const std::vector<std::string> changes = model_.FinishFields();
+        if (!changes.empty()) {
+            std::string lines;
+            for (const std::string& line : changes) lines += "|" + line;
+            ShowMessageBox(
+                vk::Format(dialog_texts::kAdaptedColumns, model_.SelectedFormat().Description, lines.substr(1)),
+                DialogType::Information);
+        }
         request_.FormatID = model_.SelectedFormat().FormatID;
         request_.FormatOptions = model_.OptionText();
         request_.WriteDescription = description_->isChecked();

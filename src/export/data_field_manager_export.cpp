@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "common/shell.h"
 #include "common/version_info.h"
+#include "export/export_column_size.h"
 #include "export/export_filter.h"
 #include "export/export_formats.h"
 
@@ -155,7 +156,10 @@ bool TDataFieldManagerExport::WriteAll(const std::string& destination, const std
         filter->FieldDefs().Clear();
         for (int i = 0; i < Fields->Count(); ++i) {
             TDataFieldDef& def = *Fields->Items(i);
-            filter->FieldDefs().AddField(def.DisplayName(), def.DataType, def.Size, def.Decimals);
+            std::int32_t size = 0;
+            std::int32_t decimals = 0;
+            FitExportColumn(*filter, def, size, decimals);  // the widths the settings dialog shows
+            filter->FieldDefs().AddField(def.DisplayName(), def.DataType, size, decimals);
             filter->SetFieldObject(i, &def);
         }
         progress.SetText(Format(kProgressText, filter->FileName()));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "common/format.h"
 #include "common/text_utils.h"
+#include "export/export_column_size.h"
+#include "export/export_texts.h"
 #include "fields/data_field_def.h"
 
 namespace vk {
@@ -11,6 +14,9 @@ namespace {
 // The working filter answers questions only; it never opens a file.
 constexpr const char* kWorkingFileName = "dummy";
 constexpr int kMaxDuplicateNumber = 99;
+
+// A bar shown as itself in a message box line, where it would otherwise start a new line.
+std::string EscapeBars(const std::string& text) { return FastReplace(text, "|", "\\|"); }
 }  // namespace
 
 TExportSettingsModel::TExportSettingsModel(TDataFieldDefsEx& catalogue, TDataFieldDefs& fields)
@@ -73,45 +79,67 @@ void TExportSettingsModel::LinkEditors() {
 }
 
 std::string TExportSettingsModel::WidthText(const TDataFieldDef& column) const {
-    std::int32_t size = column.Size;
-    std::int32_t decimals = column.Decimals;
-    std::string text;
-    const int maxLength = filter_->MaxFieldLength(column.DataType);
-    if (maxLength != -1) {
-        if (size == -1 || size > maxLength) size = maxLength;
-        text = std::to_string(size);
-    }
-    const int maxDecimals = filter_->MaxDecimals(column.DataType, size);
-    if (maxDecimals != -1) {
-        if (decimals == -1 || decimals > maxDecimals) decimals = std::min(maxDecimals, 2);
-        text.append(1, '.').append(std::to_string(decimals));
-    }
+    std::int32_t size = 0;
+    std::int32_t decimals = 0;
+    FitColumn(column, size, decimals);
+    std::string text = size > 0 ? std::to_string(size) : std::string();
+    if (filter_->MaxDecimals(column.DataType, size) != -1) text.append(1, '.').append(std::to_string(decimals));
     return text;
 }
 
-void TExportSettingsModel::FitColumn(std::int32_t dataType, std::int32_t& size, std::int32_t& decimals) const {
-    filter_->AdjustColumn(dataType, size, decimals);
-    const int maxLength = filter_->MaxFieldLength(dataType);
-    if (maxLength != -1 && (size == -1 || size > maxLength)) size = maxLength;
-    const int maxDecimals = filter_->MaxDecimals(dataType, size);
-    if (maxDecimals != -1 && (decimals == -1 || decimals > maxDecimals)) decimals = std::min(maxDecimals, 2);
+void TExportSettingsModel::FitColumn(const TDataFieldDef& column, std::int32_t& size, std::int32_t& decimals) const {
+    FitExportColumn(*filter_, column, size, decimals);
+    // Decimals not set, or more than the width leaves, become 2 (or the smaller maximum).
+    const int maxDecimals = filter_->MaxDecimals(column.DataType, size);
+    if (maxDecimals != -1 && (column.Decimals == -1 || column.Decimals > maxDecimals))
+        decimals = std::min(maxDecimals, 2);
 }
 
-void TExportSettingsModel::FinishFields() {
+std::vector<std::string> TExportSettingsModel::FinishFields() {
+    const std::vector<std::string> names = FormatNames();
+    std::vector<std::string> changes;
     for (int i = 0; i < fields_.Count(); ++i) {
         TDataFieldDef& column = *fields_.Items(i);
-        FitColumn(column.DataType, column.Size, column.Decimals);
+        const std::string before = column.DisplayName();
+        std::vector<std::string> parts;
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        if (name != before) {
+            parts.push_back(vk::Format(export_texts::kAdaptedName, EscapeBars(name)));
+            column.Caption = name;
+        }
+        if (filter_->MaxFieldLength(column.DataType) != -1) {
+            std::int32_t size = 0;
+            std::int32_t decimals = 0;
+            FitColumn(column, size, decimals);
+            if (column.Size > 0 && size != column.Size)
+                parts.push_back(vk::Format(export_texts::kAdaptedWidth, size, column.Size));
+            column.Size = size;
+            if (filter_->MaxDecimals(column.DataType, size) != -1) {
+                if (column.Decimals >= 0 && decimals != column.Decimals)
+                    parts.push_back(vk::Format(export_texts::kAdaptedDecimals, decimals, column.Decimals));
+                column.Decimals = decimals;
+            }
+        }
+        if (parts.empty()) continue;
+        std::string line = EscapeBars(before) + ": ";
+        for (std::size_t p = 0; p < parts.size(); ++p) line += (p ? ", " : "") + parts[p];
+        changes.push_back(std::move(line));
     }
+    return changes;
 }
 
-std::vector<TExportFieldRow> TExportSettingsModel::Refresh() {
+std::vector<std::string> TExportSettingsModel::FormatNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < fields_.Count(); ++i) names.push_back(fields_.Items(i)->DisplayName());
     filter_->MakeFieldNamesUnique(names);
+    return names;
+}
+
+std::vector<TExportFieldRow> TExportSettingsModel::Refresh() const {
+    const std::vector<std::string> names = FormatNames();
     std::vector<TExportFieldRow> rows;
     for (int i = 0; i < fields_.Count(); ++i) {
-        TDataFieldDef& column = *fields_.Items(i);
-        column.Caption = names[static_cast<std::size_t>(i)];
+        const TDataFieldDef& column = *fields_.Items(i);
         TExportFieldRow row;
         row.Number = std::to_string(i + 1);
         const TDataFieldDef* found = CatalogueField(column);
@@ -120,7 +148,7 @@ std::vector<TExportFieldRow> TExportSettingsModel::Refresh() {
         row.Content = group ? group->FullName() : std::string();
         if (group) row.Content.append(1, '.');
         row.Content.append(fieldName);
-        row.Name = column.DisplayName();
+        row.Name = names[static_cast<std::size_t>(i)];
         row.Width = WidthText(column);
         row.Type = column.TypeName();
         rows.push_back(std::move(row));

@@ -3,9 +3,10 @@
 // format, the working filter of the selected format, and the rules of the field list (refresh,
 // width text, default and duplicate names). The dialog's windows only show it.
 //
-// Widths and decimals: the list shows what the selected format makes of each column without
-// writing it into the column, so that a look at another format loses nothing; FinishFields
-// applies the selected format's rule to the list that OK returns.
+// Names, widths and decimals: the list shows what the selected format makes of each column (the
+// name and width the export writes) without writing it into the column, so that a look at another
+// format loses nothing of what the user set; FinishFields applies the rules of the format chosen
+// at OK and names what they changed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,14 +60,18 @@ public:
     std::vector<std::string> DropOrphanColumns();
     // Copies the options editors and user data from the catalogue to every column.
     void LinkEditors();
-    // Names made unique by the format (stored as captions), then one row per column.
-    std::vector<TExportFieldRow> Refresh();
-    // The "Breite" text of a column under the selected format (the column is not changed).
+    // The column names the selected format writes, in list order (its name rule, made unique).
+    std::vector<std::string> FormatNames() const;
+    // One row per column, with the names and widths of the selected format (no column changes).
+    std::vector<TExportFieldRow> Refresh() const;
+    // The "Breite" text of a column: the width and decimals the selected format writes.
     std::string WidthText(const TDataFieldDef& column) const;
-    // Size and decimals as the selected format writes them (the width rule and the column rule).
-    void FitColumn(std::int32_t dataType, std::int32_t& size, std::int32_t& decimals) const;
-    // Applies FitColumn to every column: the list OK returns.
-    void FinishFields();
+    // Size and decimals as the selected format writes them (the column is not changed).
+    void FitColumn(const TDataFieldDef& column, std::int32_t& size, std::int32_t& decimals) const;
+    // OK: stores the selected format's names in the columns, and its widths and decimals where
+    // the format has them (a format without widths keeps the user's). One line per column whose
+    // name, or a width or decimals the user had set, changed.
+    std::vector<std::string> FinishFields();
 
     // "_1" .. "_99" for a column named like another copy of the same catalogue field.
     void MakeDuplicateNamesUnique(TDataFieldDef& column);

@@ -17,6 +17,11 @@ inline constexpr const char* kXmlAllowedChars =
     "(Erlaubt sind nur Buchstaben, Zahlen, Punkte, Unterstriche und Bindestriche.)";
 inline constexpr const char* kXmlInvalidName = "Der Name \"%s\" ist kein gültiger Bezeichner.\r\n";
 
+// What the format chosen in the export settings dialog changes in a column at OK.
+inline constexpr const char* kAdaptedName = "Bezeichner \"%s\"";
+inline constexpr const char* kAdaptedWidth = "Breite %d statt %d";
+inline constexpr const char* kAdaptedDecimals = "Dezimalstellen %d statt %d";
+
 // Values.
 inline constexpr const char* kInvalidLogical =
     "Das Zeichen \"%s\" kann nicht als logischer Wert interpretiert werden. "

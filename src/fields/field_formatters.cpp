@@ -1,7 +1,10 @@
 #include "fields/field_formatters.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "common/codepage.h"
+#include "common/date_time.h"
 #include "common/format.h"
 #include "common/regional.h"
 
@@ -85,6 +88,18 @@ std::string TDatetimeUtils::FormatDate(double value) const {
     default:
         return {};
     }
+}
+
+int TDatetimeUtils::LongestDateLength() const {
+    // The 22nd to the 28th hold every weekday; 10 and 22 o'clock have two digits on either clock,
+    // and every other part of the time its most digits.
+    std::size_t longest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 22; day <= 28; ++day)
+            for (int hour : {10, 22})
+                longest =
+                    std::max(longest, Utf8Length(FormatDate(EncodeDateTime(2088, month, day, hour, 58, 58, 999))));
+    return static_cast<int>(longest);
 }
 
 // ---- TKonstanteUtils

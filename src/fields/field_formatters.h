@@ -45,6 +45,9 @@ public:
 
     // `value` (days since 30.12.1899) with the pattern of the current mode; another mode gives "".
     std::string FormatDate(double value) const;
+    // The length in characters of the longest text FormatDate gives (every month and weekday name,
+    // two-digit days and hours): the width a fixed-width column needs to show every date whole.
+    int LongestDateLength() const;
 
     std::uint8_t Mode = ModeShort;
     std::string DefaultOptions;

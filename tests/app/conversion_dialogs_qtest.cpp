@@ -251,6 +251,43 @@ private slots:
         QCOMPARE(ExportDefs().Count(), count);
     }
 
+    // A look at dBase shows its names without storing them; OK with dBase stores them and names
+    // the changes in one box.
+    void exportSettingsBrowsingKeepsNamesOkNamesChanges() {
+        Converter().ExportInfo.ExportFormat = kFixedWidthFormatID;
+        QCOMPARE(QString::fromStdString(ExportDefs().Items(0)->DisplayName()), QString("UebgID"));
+        auto choose = [](app::TExportSettingsDialog& dialog, int format) {
+            dialog.FormatCombo()->setCurrentIndex(dialog.FormatCombo()->findData(format));
+        };
+        OnDialog<app::TExportSettingsDialog>([choose](app::TExportSettingsDialog& dialog) {
+            dialog.Pages()->setCurrentIndex(app::TExportSettingsDialog::FieldsPage);
+            dialog.FieldList()->setCurrentItem(dialog.FieldList()->topLevelItem(0));
+            choose(dialog, kDBaseFormatID);
+            QCOMPARE(dialog.FieldList()->topLevelItem(0)->text(2), QString("UEBGID"));
+            QCOMPARE(dialog.NameEdit()->text(), QString("UEBGID"));
+            dialog.CommitNameEdit();  // the edit left unchanged: no rename
+            choose(dialog, kXmlFormatID);
+            QCOMPARE(dialog.FieldList()->topLevelItem(0)->text(2), QString("UebgID"));
+            dialog.accept();
+        });
+        QVERIFY(Converter().EditExportFormat());
+        QCOMPARE(QString::fromStdString(ExportDefs().Items(0)->DisplayName()), QString("UebgID"));
+        QCOMPARE(ExportDefs().Items(0)->Size, 20);
+        QVERIFY(boxes->Texts().isEmpty());
+
+        OnDialog<app::TExportSettingsDialog>([this, choose](app::TExportSettingsDialog& dialog) {
+            choose(dialog, kDBaseFormatID);
+            boxes->Answer("OK");
+            dialog.accept();
+        });
+        QVERIFY(Converter().EditExportFormat());
+        QCOMPARE(boxes->Texts().size(), 1);
+        QVERIFY(
+            boxes->Texts()[0].startsWith("Für das Dateiformat \"dBASE III,IV-Datei\" werden folgende Felder "
+                                         "angepasst:\nUebgID: Bezeichner \"UEBGID\"\n"));
+        QCOMPARE(QString::fromStdString(ExportDefs().Items(0)->DisplayName()), QString("UEBGID"));
+    }
+
     // An empty field list is refused; a column whose field is gone is named before OK.
     void exportSettingsEmptyListAndDroppedColumns() {
         ExportDefs().Clear();

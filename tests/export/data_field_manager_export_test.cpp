@@ -11,6 +11,7 @@
 
 #include "common/scripted_user_interaction.h"
 #include "common/temp_settings.h"
+#include "export/export_formats.h"
 
 namespace vk::test {
 namespace {
@@ -40,6 +41,7 @@ struct Column {
     std::string name, caption;
     std::uint8_t type = dtAlphanumeric;
     int size = 0;
+    std::string options;
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -69,6 +71,7 @@ protected:
             def->DataType = columns[i].type;
             def->Size = columns[i].size;
             def->Decimals = -1;
+            def->Options = columns[i].options;
             fields.Add(std::move(def));
         }
     }
@@ -147,6 +150,14 @@ TEST_F(ExportRunTest, FixedWidthFormatsDescribeTheirWidths) {
     EXPECT_NE(text.find("Nr. Bezeichner                                         Breite Typ"), std::string::npos);
     EXPECT_NE(text.find("1   A                                                  4      Alphanumerisch   A"),
               std::string::npos);
+}
+
+// A fixed-width date column is as wide as its date format needs: the long date is written whole
+// (Windows character set, no description file).
+TEST_F(ExportRunTest, FixedWidthDateColumnFitsItsDateFormat) {
+    SetColumns({{"FrkDat", "", dtDate, 10, "1|2|"}, {"PLZ", "", dtInteger}});
+    ASSERT_TRUE(Run({{"Freitag, 11. März 2011", "12345"}}, kFixedWidthFormatID, Path("t.prn"), {}, "0|\r\n|0|0|0"));
+    EXPECT_EQ(ReadBytes(Path("t.prn")), "Freitag, 11. M\xE4rz 2011" + std::string(8, ' ') + "12345  \r\n");
 }
 
 TEST_F(ExportRunTest, CreatesTheFolderChainOrFailsBeforeWriting) {

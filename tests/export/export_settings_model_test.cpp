@@ -37,7 +37,9 @@ protected:
     TDataFieldDefsEx fields;
 };
 
-TEST_F(ExportSettingsModelTest, LookAtVariableWidthFormatKeepsWidths) {
+// A look at other formats shows their names and widths but changes no column; OK with a format
+// without widths keeps the user's widths for a later fixed-width or dBase export.
+TEST_F(ExportSettingsModelTest, BrowsingFormatsKeepsNamesAndWidths) {
     TExportSettingsModel model(catalogue, fields);
     model.SelectFormatID(kFixedWidthFormatID);
     EXPECT_EQ(model.Refresh()[0].Width, "20");
@@ -45,18 +47,52 @@ TEST_F(ExportSettingsModelTest, LookAtVariableWidthFormatKeepsWidths) {
     EXPECT_EQ(model.Refresh()[0].Width, "");
     model.SelectFormatID(kDBaseFormatID);
     const std::vector<TExportFieldRow> rows = model.Refresh();
+    EXPECT_EQ(rows[0].Name, "SDGNR");  // shown as dBase writes it
     EXPECT_EQ(rows[0].Width, "20");
     EXPECT_EQ(rows[1].Width, "12.4");
+    model.SelectFormatID(kXmlFormatID);
+    EXPECT_EQ(model.Refresh()[0].Name, "SdgNr");
+    EXPECT_EQ(fields.Items(0)->DisplayName(), "SdgNr");
     EXPECT_EQ(fields.Items(0)->Size, 20);
-    EXPECT_EQ(fields.Items(1)->Decimals, 4);
-    model.FinishFields();  // the selected format's rule applies to what OK returns
-    EXPECT_EQ(fields.Items(0)->Size, 20);
-    EXPECT_EQ(fields.Items(1)->Size, 12);
     EXPECT_EQ(fields.Items(1)->Decimals, 4);
 
-    model.SelectFormatID(kCsvFormatID);
-    model.FinishFields();
-    EXPECT_EQ(fields.Items(0)->Size, -1);
+    EXPECT_TRUE(model.FinishFields().empty());  // XML: nothing to adapt
+    EXPECT_EQ(fields.Items(0)->DisplayName(), "SdgNr");
+    EXPECT_EQ(fields.Items(0)->Size, 20);
+    model.SelectFormatID(kDelimitedFormatID);
+    EXPECT_TRUE(model.FinishFields().empty());
+    EXPECT_EQ(fields.Items(0)->Size, 20);
+    EXPECT_EQ(fields.Items(1)->Size, 12);
+    model.SelectFormatID(kDBaseFormatID);
+    EXPECT_EQ(model.FinishFields(),
+              (std::vector<std::string>{"SdgNr: Bezeichner \"SDGNR\"", "Entgelt: Bezeichner \"ENTGELT\""}));
+    EXPECT_EQ(fields.Items(0)->Caption, "SDGNR");
+    EXPECT_EQ(fields.Items(0)->Size, 20);
+    EXPECT_EQ(fields.Items(1)->Decimals, 4);
+}
+
+// What OK changes is named per column: names, and widths and decimals the user had set; widths
+// not set become the format's default without a word; a format without a width for a type keeps
+// the column's own.
+TEST_F(ExportSettingsModelTest, FinishFieldsNamesWhatTheFormatChanged) {
+    fields.Clear();
+    fields.Add(Field(1, 1, "SdgNr", "Sendungsnummer_lang", dtAlphanumeric, 300, -1));
+    fields.Add(Field(2, 2, "Entgelt", "a|b", dtFloat, 12, 11));
+    fields.Add(Field(1, 1, "SdgNr", "Nr", dtInteger, 0, -1));
+    fields.Add(Field(1, 1, "SdgNr", "Datum", dtDate, 22, -1));
+    TExportSettingsModel model(catalogue, fields);
+    model.SelectFormatID(kDBaseFormatID);
+    EXPECT_EQ(model.FinishFields(), (std::vector<std::string>{
+                                        "Sendungsnummer_lang: Bezeichner \"SENDUNGSNU\", Breite 254 statt 300",
+                                        "a\\|b: Bezeichner \"AB\", Dezimalstellen 2 statt 11",
+                                        "Nr: Bezeichner \"NR\"",
+                                        "Datum: Bezeichner \"DATUM\"",
+                                    }));
+    EXPECT_EQ(fields.Items(0)->Size, 254);
+    EXPECT_EQ(fields.Items(1)->Decimals, 2);
+    EXPECT_EQ(fields.Items(2)->Size, 7);
+    EXPECT_EQ(fields.Items(3)->Size, 22);  // dBase writes 8 for every date; the column keeps 22
+    EXPECT_TRUE(model.FinishFields().empty());  // done once
 }
 
 TEST_F(ExportSettingsModelTest, WidthTextTable) {
@@ -72,9 +108,16 @@ TEST_F(ExportSettingsModelTest, WidthTextTable) {
         {kDBaseFormatID, dtFloat, 3, -1, "3.1"},  // or the smaller format maximum
         {kDBaseFormatID, dtFloat, 12, 11, "12.2"},  // above the maximum: at most 2
         {kDBaseFormatID, dtAlphanumeric, 300, 0, "254"},
-        {kDBaseFormatID, dtDate, 8, 0, ""},
-        {kFixedWidthFormatID, dtAlphanumeric, -1, 0, "999"},
+        // the width the export writes: the format's own or its default for a width not set
+        {kDBaseFormatID, dtDate, 0, 0, "8"},
+        {kDBaseFormatID, dtBoolean, 5, 0, "1"},
+        {kDBaseFormatID, dtInteger, 0, -1, "7"},
+        {kFixedWidthFormatID, dtAlphanumeric, -1, 0, "255"},
+        {kFixedWidthFormatID, dtInteger, 0, -1, "7"},
+        {kFixedWidthFormatID, dtDate, 0, -1, "10"},
+        {kFixedWidthFormatID, dtDate, 12, -1, "12"},
         {kXmlFormatID, dtAlphanumeric, 30, 0, ""},
+        {kXmlFormatID, dtDate, 0, -1, ""},
     };
     for (const Case& c : cases) {
         TExportSettingsModel model(catalogue, fields);
@@ -85,6 +128,32 @@ TEST_F(ExportSettingsModelTest, WidthTextTable) {
         column.Decimals = c.decimals;
         EXPECT_EQ(model.WidthText(column), c.text) << c.format << " " << int(c.type) << " " << c.size;
         EXPECT_EQ(column.Size, c.size);  // only shown
+    }
+}
+
+// A date column is as wide as its longest date ("Donnerstag, 28. September 2088" in the long
+// format), so that the export does not cut it; dBase writes its own eight digits.
+TEST_F(ExportSettingsModelTest, DateFormatWidensTheColumn) {
+    struct Case {
+        int format;
+        const char* options;
+        int size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kFixedWidthFormatID, "1|2|", 10, "30"}, {kFixedWidthFormatID, "1|2|", 0, "30"},
+        {kFixedWidthFormatID, "1|2|", 40, "40"}, {kFixedWidthFormatID, "1|3|d. mmmm", 5, "13"},
+        {kFixedWidthFormatID, "1|3|yy", 5, "5"}, {kFixedWidthFormatID, "", 6, "10"},
+        {kDBaseFormatID, "1|2|", 10, "8"},
+    };
+    for (const Case& c : cases) {
+        TExportSettingsModel model(catalogue, fields);
+        model.SelectFormatID(c.format);
+        TDataFieldDef column(1, 1, "FrkDat");
+        column.DataType = dtDate;
+        column.Options = c.options;
+        column.Size = c.size;
+        EXPECT_EQ(model.WidthText(column), c.text) << c.options << " " << c.size;
     }
 }
 
