@@ -41,6 +41,7 @@ inline constexpr const char* kDroppedColumns =
     "Die folgenden Felder gibt es in dieser Programmversion nicht mehr; sie werden aus der Liste "
     "der zu exportierenden Felder entfernt:|%s";
 inline constexpr const char* kAdaptedColumns = "Für das Dateiformat \"%s\" werden folgende Felder angepasst:|%s";
+inline constexpr const char* kAdaptedMore = "(und %d weitere Felder)";
 
 // Text options
 inline constexpr const char* kAsciiCaption = "ASCII-Export - Einstellungen";

@@ -46,6 +46,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 
 enum Column { NumberColumn, ContentColumn, NameColumn, WidthColumn, TypeColumn };
 constexpr const char* kRowMime = "application/x-velorand-field-row";
+constexpr std::size_t kMaxListedChanges = 20;
 
 // Only the characters a format allows in column names; dBase names turn to capitals as typed.
 class TFieldNameValidator : public QValidator {
@@ -647,11 +648,14 @@ void TExportSettingsDialog::accept() {
         }
         const std::vector<std::string> changes = model_.FinishFields();
         if (!changes.empty()) {
-            std::string lines;
-            for (const std::string& line : changes) lines += "|" + line;
-            ShowMessageBox(
-                vk::Format(dialog_texts::kAdaptedColumns, model_.SelectedFormat().Description, lines.substr(1)),
-                DialogType::Information);
+            // A box that fits the screen: the list shows every name and width afterwards.
+            const std::size_t shown = std::min(changes.size(), kMaxListedChanges);
+            std::string lines = changes[0];
+            for (std::size_t i = 1; i < shown; ++i) lines.append(1, '|').append(changes[i]);
+            if (shown < changes.size())
+                lines.append(1, '|').append(vk::Format(dialog_texts::kAdaptedMore, changes.size() - shown));
+            ShowMessageBox(vk::Format(dialog_texts::kAdaptedColumns, model_.SelectedFormat().Description, lines),
+                           DialogType::Information);
         }
         request_.FormatID = model_.SelectedFormat().FormatID;
         request_.FormatOptions = model_.OptionText();

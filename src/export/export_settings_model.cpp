@@ -97,7 +97,8 @@ void TExportSettingsModel::FitColumn(const TDataFieldDef& column, std::int32_t& 
 
 std::vector<std::string> TExportSettingsModel::FinishFields() {
     const std::vector<std::string> names = FormatNames();
-    std::vector<std::string> changes;
+    std::vector<std::string> changes;  // widths and decimals first: a cut matters more than a name
+    std::vector<std::string> renamed;
     for (int i = 0; i < fields_.Count(); ++i) {
         TDataFieldDef& column = *fields_.Items(i);
         const std::string before = column.DisplayName();
@@ -123,8 +124,9 @@ std::vector<std::string> TExportSettingsModel::FinishFields() {
         if (parts.empty()) continue;
         std::string line = EscapeBars(before) + ": ";
         for (std::size_t p = 0; p < parts.size(); ++p) line += (p ? ", " : "") + parts[p];
-        changes.push_back(std::move(line));
+        (parts.size() > 1 || name == before ? changes : renamed).push_back(std::move(line));
     }
+    changes.insert(changes.end(), renamed.begin(), renamed.end());
     return changes;
 }
 

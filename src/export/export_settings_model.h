@@ -70,7 +70,7 @@ public:
     void FitColumn(const TDataFieldDef& column, std::int32_t& size, std::int32_t& decimals) const;
     // OK: stores the selected format's names in the columns, and its widths and decimals where
     // the format has them (a format without widths keeps the user's). One line per column whose
-    // name, or a width or decimals the user had set, changed.
+    // name, or a width or decimals the user had set, changed; changed widths and decimals first.
     std::vector<std::string> FinishFields();
 
     // "_1" .. "_99" for a column named like another copy of the same catalogue field.

@@ -282,9 +282,12 @@ private slots:
         });
         QVERIFY(Converter().EditExportFormat());
         QCOMPARE(boxes->Texts().size(), 1);
+        const QString box = boxes->Texts()[0];
         QVERIFY(
-            boxes->Texts()[0].startsWith("Für das Dateiformat \"dBASE III,IV-Datei\" werden folgende Felder "
-                                         "angepasst:\nUebgID: Bezeichner \"UEBGID\"\n"));
+            box.startsWith("Für das Dateiformat \"dBASE III,IV-Datei\" werden folgende Felder angepasst:\n"
+                           "UebgID: Bezeichner \"UEBGID\"\n"));
+        QCOMPARE(box.count('\n'), 21);  // the default fields: 20 named, then how many more
+        QVERIFY(box.endsWith(" weitere Felder)"));
         QCOMPARE(QString::fromStdString(ExportDefs().Items(0)->DisplayName()), QString("UEBGID"));
     }
 

@@ -41,7 +41,7 @@ struct Column {
     std::string name, caption;
     std::uint8_t type = dtAlphanumeric;
     int size = 0;
-    std::string options;
+    std::string options = {};
 };
 
 std::string ReadBytes(const fs::path& path) {

@@ -71,14 +71,14 @@ TEST_F(ExportSettingsModelTest, BrowsingFormatsKeepsNamesAndWidths) {
     EXPECT_EQ(fields.Items(1)->Decimals, 4);
 }
 
-// What OK changes is named per column: names, and widths and decimals the user had set; widths
-// not set become the format's default without a word; a format without a width for a type keeps
-// the column's own.
+// What OK changes is named per column, cut widths and decimals first: names, and widths and
+// decimals the user had set; widths not set become the format's default without a word; a format
+// without a width for a type keeps the column's own.
 TEST_F(ExportSettingsModelTest, FinishFieldsNamesWhatTheFormatChanged) {
     fields.Clear();
+    fields.Add(Field(1, 1, "SdgNr", "Nr", dtInteger, 0, -1));
     fields.Add(Field(1, 1, "SdgNr", "Sendungsnummer_lang", dtAlphanumeric, 300, -1));
     fields.Add(Field(2, 2, "Entgelt", "a|b", dtFloat, 12, 11));
-    fields.Add(Field(1, 1, "SdgNr", "Nr", dtInteger, 0, -1));
     fields.Add(Field(1, 1, "SdgNr", "Datum", dtDate, 22, -1));
     TExportSettingsModel model(catalogue, fields);
     model.SelectFormatID(kDBaseFormatID);
@@ -88,9 +88,9 @@ TEST_F(ExportSettingsModelTest, FinishFieldsNamesWhatTheFormatChanged) {
                                         "Nr: Bezeichner \"NR\"",
                                         "Datum: Bezeichner \"DATUM\"",
                                     }));
-    EXPECT_EQ(fields.Items(0)->Size, 254);
-    EXPECT_EQ(fields.Items(1)->Decimals, 2);
-    EXPECT_EQ(fields.Items(2)->Size, 7);
+    EXPECT_EQ(fields.Items(0)->Size, 7);
+    EXPECT_EQ(fields.Items(1)->Size, 254);
+    EXPECT_EQ(fields.Items(2)->Decimals, 2);
     EXPECT_EQ(fields.Items(3)->Size, 22);  // dBase writes 8 for every date; the column keeps 22
     EXPECT_TRUE(model.FinishFields().empty());  // done once
 }
