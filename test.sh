@@ -4,15 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-vk_install $VK_BASE_PACKAGES clang libclang-rt-14-dev gawk python3 python3-dbfread python3-xlrd python3-openpyxl libreoffice-calc-nogui
+# The package check (tests/package) needs dpkg-dev, file, desktop-file-utils, appstream,
+# shared-mime-info, man-db and bash-completion.
+vk_install $VK_BASE_PACKAGES clang libclang-rt-14-dev gawk python3 python3-dbfread python3-xlrd python3-openpyxl libreoffice-calc-nogui \
+  dpkg-dev file desktop-file-utils appstream shared-mime-info man-db bash-completion
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 
 echo "== Release build and tests"
-vk_build build
+# run.sh builds the same folder without tests and benchmarks.
+vk_build build -DVK_TESTS=ON -DVK_BENCH=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-vk_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_BENCH=OFF
+vk_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_TESTS=ON -DVK_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 

@@ -77,8 +77,9 @@ function(vk_tests name)
       target_link_libraries(${name} PRIVATE ${link_areas} ${T_LIBS} GTest::gtest GTest::gtest_main)
       target_compile_definitions(${name} PRIVATE
         VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      # Each test carries its program's name as a label: `ctest -L test_export` runs one area.
       gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES LABELS ${name})
     endif()
   endif()
   if(VK_FUZZ)

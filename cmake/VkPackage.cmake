@@ -12,10 +12,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+# CPack indents the lines after the first (the long description) itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velorand-Lieferdateien auswerten und exportieren
- Der Velorand-Konverter liest die Lieferdateien des Velorand-Dienstes, berechnet ihre
- Statistik, filtert und sortiert die Datensätze und exportiert sie als Text, CSV,
- dBASE, Excel (XLS und XLSX) oder XML. velorand-konverter ist das Fensterprogramm,
- velorand-cli führt gespeicherte Konfigurationen unbeaufsichtigt aus.")
+Der Velorand-Konverter liest die Lieferdateien des Velorand-Dienstes, berechnet ihre
+Statistik, filtert und sortiert die Datensätze und exportiert sie als Text, CSV,
+dBASE, Excel (XLS und XLSX) oder XML. velorand-konverter ist das Fensterprogramm,
+velorand-cli führt gespeicherte Konfigurationen unbeaufsichtigt aus.")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

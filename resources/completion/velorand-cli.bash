@@ -33,7 +33,7 @@ _velorand_cli() {
         -*)
             COMPREPLY=($(compgen -W '--stat --json --news --updates --redirect= --cfg= --execute
                 --filter --format= --options= --description --no-overwrite --out= --save-cfg=
-                --save-cfg --list-formats --help --version --' -- "$cur"))
+                --list-formats --help --version --' -- "$cur"))
             [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             ;;
         /*)

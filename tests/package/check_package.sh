@@ -50,7 +50,7 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work
 # The MIME type: its glob and magic reach the database, and the desktop file names that type.
 mkdir -p "$work/mime/packages"
 cp "$root/usr/share/mime/packages/velorand-konverter.xml" "$work/mime/packages/"
-update-mime-database "$work/mime" 2>"$work/mime.log" && [ ! -s "$work/mime.log" ] ||
+XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>"$work/mime.log" && [ ! -s "$work/mime.log" ] ||
   { cat "$work/mime.log"; fail "update-mime-database"; }
 type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$work/mime/packages/velorand-konverter.xml")
 grep -q "^[0-9]*:$type:\*\.cfg$" "$work/mime/globs2" || fail "Glob *.cfg für $type fehlt"
