@@ -372,21 +372,37 @@ void TVLDatensatz::ParseCsv(std::string_view line, TVLFieldMask fields) {
 void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     Clear();
     fields |= kVLAlwaysRead;
-    // Nearly every record has the plain shape that needs no XML parser.
-    thread_local std::vector<TVLXmlChild> children;
-    std::size_t count = 0;
-    if (ScanSimpleXmlRecord(text, children, count)) {
-        std::array<bool, kVLFieldCount> seen{};
-        int expected = 0;
-        for (std::size_t c = 0; c < count; ++c) {
-            const int index = FieldIndexOfKey(children[c].Name, expected);
-            expected = index + 1;
-            if (index < 0 || seen[static_cast<std::size_t>(index)]) continue;  // first match counts
-            seen[static_cast<std::size_t>(index)] = true;
-            if (fields & VLFieldBit(index)) SetField(index, Trim(TrimmedElementText(children[c].Text)), true);
+    // Nearly every record has the plain shape that needs no XML parser; its scan ends once every
+    // field asked for has been found (the document's check has read the whole record).
+    class FieldReader : public TVLXmlChildReader {
+    public:
+        FieldReader(TVLDatensatz& record, TVLFieldMask fields)
+            : record_(record),
+              fields_(fields),
+              missing_(std::popcount(fields & ((TVLFieldMask{1} << kVLFieldCount) - 1))) {}
+        TVLXmlWant Want(std::string_view name) override {
+            if (missing_ == 0) return TVLXmlWant::Stop;
+            const int index = FieldIndexOfKey(name, expected_);
+            expected_ = index + 1;
+            if (index < 0 || seen_[static_cast<std::size_t>(index)]) return TVLXmlWant::Skip;  // first match counts
+            seen_[static_cast<std::size_t>(index)] = true;
+            if (!(fields_ & VLFieldBit(index))) return TVLXmlWant::Skip;
+            field_ = index;
+            --missing_;
+            return TVLXmlWant::Text;
         }
-        return;
-    }
+        void Take(std::string_view text) override { record_.SetField(field_, Trim(TrimmedElementText(text)), true); }
+
+    private:
+        TVLDatensatz& record_;
+        TVLFieldMask fields_;
+        int missing_;
+        int expected_ = 0;
+        int field_ = -1;
+        std::array<bool, kVLFieldCount> seen_{};
+    } reader(*this, fields);
+    if (ScanSimpleXmlRecord(text, reader)) return;
+    Clear();  // what the scan found before the record left the common shape
     thread_local std::string converted;
     AssignCodePage(converted, text);
     std::string document;

@@ -156,9 +156,9 @@ bool Cursor::Reference(std::string* out) {
     return false;
 }
 
-// Without `children` the record is only checked.
-bool ScanRecord(std::string_view text, std::vector<TVLXmlChild>* children, std::size_t& count) {
-    count = 0;
+}  // namespace
+
+bool ScanSimpleXmlRecord(std::string_view text, TVLXmlChildReader& reader) {
     Cursor c(text);
     c.SkipSpace();
     std::string_view record;
@@ -169,7 +169,7 @@ bool ScanRecord(std::string_view text, std::vector<TVLXmlChild>* children, std::
         return c.AtEnd();
     }
     if (!c.Take('>')) return false;
-    TVLXmlChild checked;
+    thread_local std::string childText;
     for (;;) {
         c.SkipSpace();
         if (!c.Take('<')) return false;
@@ -179,32 +179,47 @@ bool ScanRecord(std::string_view text, std::vector<TVLXmlChild>* children, std::
             c.SkipSpace();
             return c.AtEnd();
         }
-        if (children && count == children->size()) children->emplace_back();
-        TVLXmlChild& child = children ? (*children)[count] : checked;
-        child.Text.clear();
-        if (!c.Name(child.Name)) return false;
+        std::string_view name;
+        if (!c.Name(name)) return false;
+        const TVLXmlWant want = reader.Want(name);
+        if (want == TVLXmlWant::Stop) return true;
+        childText.clear();
         if (c.Take('/')) {
             if (!c.Take('>')) return false;
-            ++count;
-            continue;
-        }
-        if (!c.Take('>') || !c.Text(children ? &child.Text : nullptr) || !c.Take('<') || !c.Take('/') ||
-            !c.TakeText(child.Name) || !c.Take('>')) {
+        } else if (!c.Take('>') || !c.Text(want == TVLXmlWant::Text ? &childText : nullptr) || !c.Take('<') ||
+                   !c.Take('/') || !c.TakeText(name) || !c.Take('>')) {
             return false;
         }
-        ++count;
+        if (want == TVLXmlWant::Text) reader.Take(childText);
     }
 }
 
-}  // namespace
-
 bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& children, std::size_t& count) {
-    return ScanRecord(text, &children, count);
+    class All : public TVLXmlChildReader {
+    public:
+        All(std::vector<TVLXmlChild>& children, std::size_t& count) : children_(children), count_(count) {}
+        TVLXmlWant Want(std::string_view name) override {
+            if (count_ == children_.size()) children_.emplace_back();
+            children_[count_].Name = name;
+            return TVLXmlWant::Text;
+        }
+        void Take(std::string_view text) override { children_[count_++].Text.assign(text); }
+
+    private:
+        std::vector<TVLXmlChild>& children_;
+        std::size_t& count_;
+    };
+    count = 0;
+    All all(children, count);
+    return ScanSimpleXmlRecord(text, all);
 }
 
 bool IsSimpleXmlRecord(std::string_view text) {
-    std::size_t count = 0;
-    return ScanRecord(text, nullptr, count);
+    class None : public TVLXmlChildReader {
+        TVLXmlWant Want(std::string_view) override { return TVLXmlWant::Skip; }
+        void Take(std::string_view) override {}
+    } none;
+    return ScanSimpleXmlRecord(text, none);
 }
 
 }  // namespace vk
