@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
+#include <thread>
 
 #include "common/atomic_file.h"
 #include "common/format.h"
+#include "common/system_error_text.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
 
@@ -25,7 +26,19 @@ constexpr std::string_view kDamagedName = "registry.bad";
 constexpr std::string_view kHeader = "# Velorand-Konverter settings, format 1\n";
 // A settings file is small; anything beyond this is not ours and is not read into memory.
 constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr std::chrono::milliseconds kLockTimeout{10000};
+// Another program's change takes milliseconds: look again soon, then less often.
+constexpr std::chrono::milliseconds kFirstLockPoll{1};
+constexpr std::chrono::milliseconds kLongestLockPoll{50};
+
 constexpr const char* kKeyTooDeep = "Ein Einstellungsschlüssel darf höchstens %d Ebenen tief sein.";
+constexpr const char* kFolderUnusable = "Der Ordner \"%s\" für die Einstellungen kann nicht angelegt werden (%s).";
+constexpr const char* kLockUnusable = "Die Sperrdatei \"%s\" der Einstellungen kann nicht geöffnet werden (%s).";
+constexpr const char* kReadFailed = "Die Einstellungsdatei \"%s\" kann nicht gelesen werden (%s).";
+constexpr const char* kWriteFailed = "Die Einstellungsdatei \"%s\" kann nicht geschrieben werden (%s).";
+constexpr const char* kLocked =
+    "Die Einstellungen sind von einem anderen Programm gesperrt (\"%s\"). Bitte beenden Sie das andere "
+    "Programm und versuchen Sie es erneut.";
 
 // --- escaping of names and texts in the file ------------------------------------------------
 
@@ -281,6 +294,7 @@ public:
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
@@ -294,10 +308,8 @@ private:
     int fd_;
 };
 
-std::string SystemError(int err) { return std::strerror(err); }
-
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int err) {
-    throw ERegistryError(what + " \"" + file.string() + "\": " + SystemError(err));
+[[noreturn]] void Fail(const char* format, const std::filesystem::path& file, int err) {
+    throw ERegistryUnusable(Format(format, file.string(), GermanSystemErrorText(err)));
 }
 
 struct LoadedFile {
@@ -313,10 +325,10 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return result;
-        Fail("Can't read settings file", file, errno);
+        Fail(kReadFailed, file, errno);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail("Can't read settings file", file, errno);
+    if (::fstat(fd.get(), &st) != 0) Fail(kReadFailed, file, errno);
     result.identity = IdentityOf(st);
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
         result.damaged = true;
@@ -327,7 +339,7 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     while (got < text.size()) {
         const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Can't read settings file", file, errno);
+        if (n < 0) Fail(kReadFailed, file, errno);
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
@@ -344,12 +356,11 @@ FileIdentity ReplaceFile(const std::filesystem::path& file, const std::string& t
         TAtomicFile replacement(file.string());
         replacement.Write(text);
         struct stat st {};
-        if (::fstat(replacement.Handle(), &st) != 0) Fail("Can't write settings file", file, errno);
+        if (::fstat(replacement.Handle(), &st) != 0) Fail(kWriteFailed, file, errno);
         replacement.Commit();
         return IdentityOf(st);
     } catch (const EAtomicFileError& e) {
-        // Its text names the file and the system's reason.
-        throw ERegistryError(std::string("Can't write settings file: ") + e.what());
+        Fail(kWriteFailed, file, e.SystemError);
     }
 }
 
@@ -361,6 +372,31 @@ void KeepDamagedCopy(const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::copy_file(file, copy, ec);
     }
+}
+
+// The configuration folder, created with mode 0700 when missing.
+void MakeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Fail(kFolderUnusable, folder, ec.value());
+    ::chmod(folder.c_str(), 0700);
+}
+
+// The lock file, locked exclusively; another program's lock is waited for at most `timeout`.
+Fd LockFolder(const std::filesystem::path& lockName, std::chrono::milliseconds timeout) {
+    Fd lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0) Fail(kLockUnusable, lockName, errno);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto poll = kFirstLockPoll;
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) Fail(kLockUnusable, lockName, errno);
+        if (std::chrono::steady_clock::now() >= deadline) throw ERegistryLocked(Format(kLocked, lockName.string()));
+        std::this_thread::sleep_for(poll);
+        poll = std::min(poll * 2, kLongestLockPoll);
+    }
+    return lock;
 }
 
 std::string EnvOrEmpty(const char* name) {
@@ -416,6 +452,14 @@ std::filesystem::path TRegistry::ConfigFolder() {
     return std::filesystem::path(EnvOrEmpty("HOME")) / ".config" / "velorand-konverter";
 }
 
+std::chrono::milliseconds TRegistry::DefaultLockTimeout() {
+    const std::string text = EnvOrEmpty("VELORAND_SETTINGS_LOCK_WAIT_MS");
+    unsigned ms = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size()) return kLockTimeout;
+    return std::chrono::milliseconds(ms);
+}
+
 TRegistry::TRegistry() : TRegistry(ConfigFolder() / kFileName) {}
 
 TRegistry::TRegistry(std::filesystem::path file) : file_(std::move(file)) {}
@@ -454,18 +498,8 @@ std::shared_ptr<const RegistryKey> TRegistry::Current() const {
 template <class Change>
 void TRegistry::Modify(Change&& change) {
     const auto folder = file_.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) Fail("Can't create settings folder", folder, ec.value());
-        ::chmod(folder.c_str(), 0700);
-    }
-    const auto lockName = folder / kLockName;
-    Fd lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.get() < 0) Fail("Can't lock settings file", lockName, errno);
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) Fail("Can't lock settings file", lockName, errno);
-    }
+    MakeFolder(folder);
+    const Fd lock = LockFolder(folder / kLockName, lockTimeout_);
     LoadedFile loaded = LoadFile(file_);
     if (!change(loaded.tree)) return;
     if (loaded.damaged) KeepDamagedCopy(file_);

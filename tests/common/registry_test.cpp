@@ -7,10 +7,13 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "common/temp_settings.h"
 #include "common/utf8.h"
+#include "support/settings_folders.h"
 
 namespace vk {
 namespace {
@@ -230,6 +233,74 @@ TEST(Registry, UnreadableFileIsNeverOverwritten) {
     EXPECT_THROW(reg.WriteString("K", "b", "2"), ERegistryError);
     ::chmod(dir.RegistryFile().c_str(), 0600);
     EXPECT_EQ(TRegistry().ReadString("K", "a"), "1");
+}
+
+TEST(Registry, AnotherProgramsLockIsWaitedForABoundedTime) {
+    TempConfigDir dir;
+    TRegistry reg;
+    reg.WriteString("K", "a", "1");
+    testsupport::HeldSettingsLock other(dir.Path());
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(reg.ReadString("K", "a"), "1");  // readers take no lock
+
+    reg.SetLockTimeout(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    auto write = std::async(std::launch::async, [&] { reg.WriteString("K", "a", "2"); });
+    if (write.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        other.Release();  // lets the old, unbounded wait end
+        write.wait();
+        FAIL() << "the change waited for the lock without a bound";
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    try {
+        write.get();
+        ADD_FAILURE() << "no error";
+    } catch (const ERegistryLocked& e) {
+        EXPECT_EQ(std::string(e.what()), "Die Einstellungen sind von einem anderen Programm gesperrt (\"" +
+                                             (dir.Path() / "registry.lock").string() +
+                                             "\"). Bitte beenden Sie das andere Programm und versuchen Sie es erneut.");
+    }
+
+    // A lock let go while the change waits lets it through.
+    reg.SetLockTimeout(std::chrono::seconds(5));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Release();
+    });
+    reg.WriteString("K", "a", "3");
+    release.join();
+    EXPECT_EQ(TRegistry().ReadString("K", "a"), "3");
+}
+
+TEST(Registry, LockTimeoutFromTheEnvironment) {
+    struct Case {
+        const char* text;
+        std::chrono::milliseconds timeout;
+    };
+    for (const Case c : {Case{"250", std::chrono::milliseconds(250)}, Case{"", std::chrono::seconds(10)},
+                         Case{"2s", std::chrono::seconds(10)}, Case{"-1", std::chrono::seconds(10)}}) {
+        testsupport::ScopedEnv env("VELORAND_SETTINGS_LOCK_WAIT_MS", c.text);
+        EXPECT_EQ(TRegistry::DefaultLockTimeout(), c.timeout) << c.text;
+    }
+}
+
+TEST(Registry, UnusableFolderOrFileIsToldInGerman) {
+    testsupport::TestFolder base("vk-unusable");
+    for (const auto& c : testsupport::UnusableSettingsFolders(base.Path())) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv env("VELORAND_CONFIG_DIR", c.configDir);
+        TRegistry reg;
+        EXPECT_FALSE(reg.ReadString("K", "a"));  // reads see an empty registry
+        try {
+            reg.WriteString("K", "a", "1");
+            ADD_FAILURE() << "no error";
+        } catch (const ERegistryUnusable& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"" + c.named + "\""), std::string::npos) << text;
+            EXPECT_TRUE(text.starts_with("Die ") || text.starts_with("Der ")) << text;
+            EXPECT_EQ(text.find("Can't"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(Registry, TwoProgramsWritingAtOnceLoseNothing) {
