@@ -271,6 +271,9 @@ RegistryKey& MakeKey(RegistryKey& root, std::string_view path) {
 
 // --- the file -------------------------------------------------------------------------------
 
+}  // namespace
+
+// Tells whether a file was replaced since it was read.
 struct FileIdentity {
     bool exists = false;
     dev_t dev = 0;
@@ -283,6 +286,8 @@ struct FileIdentity {
                mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
+
+namespace {
 
 FileIdentity IdentityOf(const struct stat& st) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
@@ -441,9 +446,38 @@ RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines) {
 }
 
 struct TRegistry::Snapshot {
-    FileIdentity identity;
-    std::shared_ptr<const RegistryKey> tree;
+    FileIdentity identity;  // of the user's file
+    FileIdentity defaultsIdentity;  // of the system-wide defaults
+    std::shared_ptr<const RegistryKey> tree;  // the user's values over the defaults
 };
+
+namespace {
+
+FileIdentity IdentityOfPath(const std::filesystem::path& file) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
+    return IdentityOf(st);
+}
+
+// The file as far as it can be read; an unreadable file reads as empty.
+LoadedFile LoadQuietly(const std::filesystem::path& file, const FileIdentity& now) {
+    if (file.empty()) return {};
+    try {
+        return LoadFile(file);
+    } catch (const ERegistryError&) {
+        LoadedFile empty;
+        empty.identity = now;
+        return empty;
+    }
+}
+
+// Adds the keys and values of `defaults` that `key` does not have.
+void PutUnder(RegistryKey& key, const RegistryKey& defaults) {
+    for (const auto& [name, value] : defaults.values) key.values.emplace(name, value);
+    for (const auto& [name, sub] : defaults.subkeys) PutUnder(key.subkeys[name], sub);
+}
+
+}  // namespace
 
 std::filesystem::path TRegistry::ConfigFolder() {
     if (auto dir = EnvOrEmpty("VELORAND_CONFIG_DIR"); !dir.empty()) return dir;
@@ -460,9 +494,33 @@ std::chrono::milliseconds TRegistry::DefaultLockTimeout() {
     return std::chrono::milliseconds(ms);
 }
 
-TRegistry::TRegistry() : TRegistry(ConfigFolder() / kFileName) {}
+std::vector<std::filesystem::path> TRegistry::SystemConfigFolders() {
+    std::vector<std::filesystem::path> folders;
+    const std::string dirs = EnvOrEmpty("XDG_CONFIG_DIRS");
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/') folders.push_back(std::filesystem::path(dir) / "velorand-konverter");
+        start = end + 1;
+    }
+    if (folders.empty()) folders.push_back("/etc/xdg/velorand-konverter");
+    return folders;
+}
 
-TRegistry::TRegistry(std::filesystem::path file) : file_(std::move(file)) {}
+std::filesystem::path TRegistry::SystemDefaultsFile() {
+    if (!EnvOrEmpty("VELORAND_CONFIG_DIR").empty()) return {};
+    for (const auto& folder : SystemConfigFolders()) {
+        std::error_code ec;
+        if (std::filesystem::exists(folder / kFileName, ec)) return folder / kFileName;
+    }
+    return {};
+}
+
+TRegistry::TRegistry() : TRegistry(ConfigFolder() / kFileName, SystemDefaultsFile()) {}
+
+TRegistry::TRegistry(std::filesystem::path file, std::filesystem::path defaults)
+    : file_(std::move(file)), defaults_(std::move(defaults)) {}
 
 std::vector<std::string> TRegistry::SplitKey(std::string_view key) {
     std::vector<std::string> parts;
@@ -478,21 +536,19 @@ std::vector<std::string> TRegistry::SplitKey(std::string_view key) {
 
 // The tree as the file holds it now; re-read only when the file was replaced since the last look.
 std::shared_ptr<const RegistryKey> TRegistry::Current() const {
-    FileIdentity now;
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0) now = IdentityOf(st);
-    if (cache_ && cache_->identity == now) return cache_->tree;
-    LoadedFile loaded;
-    try {
-        loaded = LoadFile(file_);
-    } catch (const ERegistryError&) {
-        // Unreadable: reads see an empty registry (writes refuse, see LoadFile).
-        loaded = LoadedFile{};
-        loaded.identity = now;
-    }
-    cache_ =
-        std::make_shared<Snapshot>(Snapshot{loaded.identity, std::make_shared<RegistryKey>(std::move(loaded.tree))});
+    const FileIdentity now = IdentityOfPath(file_);
+    const FileIdentity defaultsNow = IdentityOfPath(defaults_);
+    if (cache_ && cache_->identity == now && cache_->defaultsIdentity == defaultsNow) return cache_->tree;
+    // Unreadable: reads see an empty registry (writes refuse, see LoadFile).
+    LoadedFile loaded = LoadQuietly(file_, now);
+    Remember(loaded.identity, std::move(loaded.tree), defaultsNow);
     return cache_->tree;
+}
+
+void TRegistry::Remember(const FileIdentity& identity, RegistryKey tree, const FileIdentity& defaultsNow) const {
+    if (!defaults_.empty()) PutUnder(tree, LoadQuietly(defaults_, defaultsNow).tree);
+    cache_ =
+        std::make_shared<Snapshot>(Snapshot{identity, defaultsNow, std::make_shared<RegistryKey>(std::move(tree))});
 }
 
 template <class Change>
@@ -504,7 +560,7 @@ void TRegistry::Modify(Change&& change) {
     if (!change(loaded.tree)) return;
     if (loaded.damaged) KeepDamagedCopy(file_);
     const FileIdentity written = ReplaceFile(file_, SerializeRegistry(loaded.tree));
-    cache_ = std::make_shared<Snapshot>(Snapshot{written, std::make_shared<RegistryKey>(std::move(loaded.tree))});
+    Remember(written, std::move(loaded.tree), IdentityOfPath(defaults_));
 }
 
 bool TRegistry::KeyExists(std::string_view key) const { return FindKey(*Current(), key) != nullptr; }

@@ -61,14 +61,26 @@ inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
 std::string SerializeRegistry(const RegistryKey& root);
 RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines = nullptr);
 
+struct FileIdentity;
+
 class TRegistry {
 public:
     // The file "registry.txt" in the configuration folder: $VELORAND_CONFIG_DIR, else
-    // $XDG_CONFIG_HOME/velorand-konverter, else ~/.config/velorand-konverter.
+    // $XDG_CONFIG_HOME/velorand-konverter, else ~/.config/velorand-konverter; under it the
+    // system-wide defaults (SystemDefaultsFile).
     TRegistry();
-    explicit TRegistry(std::filesystem::path file);
+    // `defaults` (may be empty): a file whose keys and values are read where `file` has none;
+    // it is never written.
+    explicit TRegistry(std::filesystem::path file, std::filesystem::path defaults = {});
 
     static std::filesystem::path ConfigFolder();
+    // "velorand-konverter" in each absolute folder of $XDG_CONFIG_DIRS, in its order (/etc/xdg
+    // when there is none).
+    static std::vector<std::filesystem::path> SystemConfigFolders();
+    // The administrator's defaults: "registry.txt" in the first of SystemConfigFolders that has
+    // one; empty when none has, or when $VELORAND_CONFIG_DIR gives a private folder.
+    static std::filesystem::path SystemDefaultsFile();
+    const std::filesystem::path& DefaultsFileName() const { return defaults_; }
     const std::filesystem::path& FileName() const { return file_; }
 
     // How long a change waits for another program's lock before it raises ERegistryLocked:
@@ -103,10 +115,12 @@ public:
 private:
     struct Snapshot;
     std::shared_ptr<const RegistryKey> Current() const;
+    void Remember(const FileIdentity& identity, RegistryKey tree, const FileIdentity& defaultsNow) const;
     template <class Change>
     void Modify(Change&& change);
 
     std::filesystem::path file_;
+    std::filesystem::path defaults_;
     std::chrono::milliseconds lockTimeout_ = DefaultLockTimeout();
     mutable std::shared_ptr<Snapshot> cache_;
 };

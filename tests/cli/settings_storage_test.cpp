@@ -78,5 +78,30 @@ TEST_F(SettingsStorageCliTest, ADeeplyNestedSettingsFileIsKeptAsideAndTheRunGoes
     EXPECT_LT(fs::file_size(file), 4096u);
 }
 
+// An administrator's defaults in $XDG_CONFIG_DIRS (the first folder with a file wins) lie under
+// the user's own values and are never written.
+TEST_F(SettingsStorageCliTest, SystemWideDefaultsLieUnderTheUsersValues) {
+    const std::string options = "key\tSoftware\tTarvenia AG\tVelorand-Konverter\tSettings\tOptions\n";
+    const std::string system = Write("xdg2/velorand-konverter/registry.txt", options + "sz\tOverride\t0\n");
+    Write("xdg3/velorand-konverter/registry.txt", options + "sz\tOverride\t1\n");
+    const std::string systemBefore = Read(system);
+    const std::vector<std::string> env{
+        "VELORAND_CONFIG_DIR=", "XDG_CONFIG_HOME=" + (dir / "home").string(),
+        "XDG_CONFIG_DIRS=" + (dir / "xdg1").string() + ":" + (dir / "xdg2").string() + ":" + (dir / "xdg3").string()};
+    const std::string out = Write("vorhanden.txt", "alt");
+    const std::vector<std::string> args{"--format=1", "--out=" + out, source};
+
+    const CliResult refused = Run(args, env);  // no overwriting, as the administrator set it
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "Die Datei \"" + out + "\" existiert bereits.\n");
+    EXPECT_EQ(Read(out), "alt");
+
+    Write("home/velorand-konverter/registry.txt", options + "sz\tOverride\t1\n");
+    const CliResult own = Run(args, env);  // the user's own value counts
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_NE(Read(out), "alt");
+    EXPECT_EQ(Read(system), systemBefore);
+}
+
 }  // namespace
 }  // namespace vk::clitest

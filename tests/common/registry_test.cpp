@@ -303,6 +303,62 @@ TEST(Registry, UnusableFolderOrFileIsToldInGerman) {
     }
 }
 
+// An administrator's defaults: read where the user has no value of their own, never written.
+TEST(Registry, SystemDefaultsLieUnderTheUsersValues) {
+    TempConfigDir dir;
+    const auto defaults = dir.Path() / "xdg" / "velorand-konverter" / "registry.txt";
+    std::filesystem::create_directories(defaults.parent_path());
+    const std::string system =
+        "key\tSettings\tInternetCheck\n"
+        "sz\tRedirectXML\thttp://intern/redirect.xml\n"
+        "sz\tProxyServer\tproxy.intern\n"
+        "key\tSettings\tOptions\n"
+        "sz\tOverride\t0\n";
+    WriteFile(defaults, system);
+    TRegistry(dir.RegistryFile()).WriteString("settings\\internetcheck", "proxyserver", "mein.proxy");
+
+    TRegistry reg(dir.RegistryFile(), defaults);
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "ProxyServer"), "mein.proxy");
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "RedirectXML"), "http://intern/redirect.xml");
+    EXPECT_EQ(reg.ReadString("Settings\\Options", "Override"), "0");
+    EXPECT_EQ(reg.GetKeyNames("Settings").size(), 2u);
+    EXPECT_EQ(reg.ReadTree("Settings").subkeys.at("InternetCheck").values.size(), 2u);
+
+    reg.WriteString("Settings\\Options", "Override", "1");
+    EXPECT_EQ(reg.ReadString("Settings\\Options", "Override"), "1");
+    EXPECT_TRUE(reg.DeleteValue("Settings\\InternetCheck", "ProxyServer"));
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "ProxyServer"), "proxy.intern");
+    EXPECT_EQ(ReadFile(defaults), system);  // never written
+    EXPECT_EQ(TRegistry(dir.RegistryFile()).ReadString("Settings\\InternetCheck", "RedirectXML"), std::nullopt);
+
+    WriteFile(defaults, "key\tSettings\tInternetCheck\nsz\tRedirectXML\thttp://neu\n");
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "RedirectXML"), "http://neu");  // a changed file is seen
+}
+
+TEST(Registry, SystemDefaultsFollowXdgConfigDirs) {
+    TempConfigDir dir;
+    const auto first = dir.Path() / "erst", second = dir.Path() / "zweit", third = dir.Path() / "dritt";
+    for (const auto& folder : {second, third}) {
+        std::filesystem::create_directories(folder / "velorand-konverter");
+        WriteFile(folder / "velorand-konverter" / "registry.txt", "key\n");
+    }
+    struct Case {
+        std::string dirs;
+        std::vector<std::filesystem::path> folders;
+    };
+    const std::string list = "relativ/x:" + first.string() + "::" + second.string() + ":" + third.string();
+    for (const Case& c :
+         {Case{"", {"/etc/xdg/velorand-konverter"}}, Case{"relativ", {"/etc/xdg/velorand-konverter"}},
+          Case{list, {first / "velorand-konverter", second / "velorand-konverter", third / "velorand-konverter"}}}) {
+        testsupport::ScopedEnv env("XDG_CONFIG_DIRS", c.dirs);
+        EXPECT_EQ(TRegistry::SystemConfigFolders(), c.folders) << c.dirs;
+    }
+    testsupport::ScopedEnv env("XDG_CONFIG_DIRS", list);
+    EXPECT_EQ(TRegistry::SystemDefaultsFile(), std::filesystem::path());  // a private folder stands alone
+    testsupport::ScopedEnv user("VELORAND_CONFIG_DIR", "");
+    EXPECT_EQ(TRegistry::SystemDefaultsFile(), second / "velorand-konverter" / "registry.txt");  // the first one wins
+}
+
 TEST(Registry, TwoProgramsWritingAtOnceLoseNothing) {
     TempConfigDir dir;
     constexpr int kWrites = 40;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <tuple>
 
 #include "common/temp_settings.h"
@@ -241,6 +242,22 @@ TEST(SettingsInMemory, UnusableStorageIsToldOnceAndTheValuesStayInMemory) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find("\"" + c.named + "\""), std::string::npos) << told[0];
     }
+}
+
+// Values of the system-wide defaults are read like the user's own and never copied into the
+// user's file.
+TEST(SettingsDefaults, SystemDefaultsAreReadButNeverStored) {
+    fixtures::TempConfigDir dir;
+    const auto defaults = dir.Path() / "system.txt";
+    std::ofstream(defaults) << "key\tRoot\tInternetCheck\nsz\tProxyServer\tproxy.intern\nsz\tUseProxy\t1\n";
+    TfcSettings store("Root", TRegistry(dir.RegistryFile(), defaults));
+    store.LoadAll(true);
+    EXPECT_EQ(store.ReadString("InternetCheck", "ProxyServer", ""), "proxy.intern");
+    store.WriteBool("InternetCheck", "UseProxy", psCurrentUser, false);
+    store.SaveAll();
+    EXPECT_FALSE(store.ReadBool("InternetCheck", "UseProxy", true));
+    const TRegistry own(dir.RegistryFile());
+    EXPECT_EQ(own.GetValueNames("Root\\InternetCheck"), std::vector<std::string>{"UseProxy"});
 }
 
 TEST(SettingsStates, PrioritiesAndMapping) {
