@@ -1,6 +1,8 @@
 #include "app/guarded.h"
 
+#include "app/qt_user_interaction.h"
 #include "common/message_box.h"
+#include "common/user_interaction.h"
 
 namespace vk::app {
 
@@ -20,6 +22,14 @@ void ShowCurrentException() noexcept {
     } catch (...) {
         // Showing the box failed too: nothing more can be told.
     }
+}
+
+void ShowStartFailure() noexcept {
+    TQtUserInteraction ui;
+    IUserInteraction* previous = &UserInteraction();
+    SetUserInteraction(&ui);
+    ShowCurrentException();
+    SetUserInteraction(previous);
 }
 
 TKonverterApplication::TKonverterApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -9,6 +9,9 @@ namespace vk::app {
 
 // Shows the error box for the exception being handled.
 void ShowCurrentException() noexcept;
+// The same for an exception that ended the program's start: the program's user interaction is
+// gone with it, so the box gets one of its own.
+void ShowStartFailure() noexcept;
 
 template <class F>
 void Guarded(F&& handler) noexcept {

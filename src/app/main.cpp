@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         const int status = application.exec();
         return status != 0 ? status : program.ExitStatus();
     } catch (...) {
-        vk::app::ShowCurrentException();
+        vk::app::ShowStartFailure();
         return 1;
     }
 }

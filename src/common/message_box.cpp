@@ -42,7 +42,10 @@ std::string MessageBoxText(std::string_view text, bool convertBars) {
         const char c = text[i];
         if (c == '\r') {
             if (i + 1 < text.size() && text[i + 1] == '\n') continue;  // "\r\n" -> "\n"
-            continue;  // lone "\r" dropped
+            // A lone "\r" separates a name from the rest of its sentence ("%s\rends unexpectedly.")
+            // and becomes a blank; at the start of a line it is dropped.
+            if (!out.empty() && out.back() != '\n' && out.back() != ' ') out.push_back(' ');
+            continue;
         }
         if (c == '|' && convertBars) {
             if (!out.empty() && out.back() == '\\')

@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
+#include <thread>
 
 #include "common/atomic_file.h"
 #include "common/format.h"
+#include "common/system_error_text.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
 
@@ -25,7 +26,19 @@ constexpr std::string_view kDamagedName = "registry.bad";
 constexpr std::string_view kHeader = "# Velorand-Konverter settings, format 1\n";
 // A settings file is small; anything beyond this is not ours and is not read into memory.
 constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr std::chrono::milliseconds kLockTimeout{10000};
+// Another program's change takes milliseconds: look again soon, then less often.
+constexpr std::chrono::milliseconds kFirstLockPoll{1};
+constexpr std::chrono::milliseconds kLongestLockPoll{50};
+
 constexpr const char* kKeyTooDeep = "Ein Einstellungsschlüssel darf höchstens %d Ebenen tief sein.";
+constexpr const char* kFolderUnusable = "Der Ordner \"%s\" für die Einstellungen kann nicht angelegt werden (%s).";
+constexpr const char* kLockUnusable = "Die Sperrdatei \"%s\" der Einstellungen kann nicht geöffnet werden (%s).";
+constexpr const char* kReadFailed = "Die Einstellungsdatei \"%s\" kann nicht gelesen werden (%s).";
+constexpr const char* kWriteFailed = "Die Einstellungsdatei \"%s\" kann nicht geschrieben werden (%s).";
+constexpr const char* kLocked =
+    "Die Einstellungen sind von einem anderen Programm gesperrt (\"%s\"). Bitte beenden Sie das andere "
+    "Programm und versuchen Sie es erneut.";
 
 // --- escaping of names and texts in the file ------------------------------------------------
 
@@ -258,6 +271,9 @@ RegistryKey& MakeKey(RegistryKey& root, std::string_view path) {
 
 // --- the file -------------------------------------------------------------------------------
 
+}  // namespace
+
+// Tells whether a file was replaced since it was read.
 struct FileIdentity {
     bool exists = false;
     dev_t dev = 0;
@@ -271,6 +287,8 @@ struct FileIdentity {
     }
 };
 
+namespace {
+
 FileIdentity IdentityOf(const struct stat& st) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
@@ -281,6 +299,7 @@ public:
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
@@ -294,10 +313,8 @@ private:
     int fd_;
 };
 
-std::string SystemError(int err) { return std::strerror(err); }
-
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int err) {
-    throw ERegistryError(what + " \"" + file.string() + "\": " + SystemError(err));
+[[noreturn]] void Fail(const char* format, const std::filesystem::path& file, int err) {
+    throw ERegistryUnusable(Format(format, file.string(), GermanSystemErrorText(err)));
 }
 
 struct LoadedFile {
@@ -313,10 +330,10 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return result;
-        Fail("Can't read settings file", file, errno);
+        Fail(kReadFailed, file, errno);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) Fail("Can't read settings file", file, errno);
+    if (::fstat(fd.get(), &st) != 0) Fail(kReadFailed, file, errno);
     result.identity = IdentityOf(st);
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
         result.damaged = true;
@@ -327,7 +344,7 @@ LoadedFile LoadFile(const std::filesystem::path& file) {
     while (got < text.size()) {
         const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Can't read settings file", file, errno);
+        if (n < 0) Fail(kReadFailed, file, errno);
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
@@ -344,12 +361,11 @@ FileIdentity ReplaceFile(const std::filesystem::path& file, const std::string& t
         TAtomicFile replacement(file.string());
         replacement.Write(text);
         struct stat st {};
-        if (::fstat(replacement.Handle(), &st) != 0) Fail("Can't write settings file", file, errno);
+        if (::fstat(replacement.Handle(), &st) != 0) Fail(kWriteFailed, file, errno);
         replacement.Commit();
         return IdentityOf(st);
     } catch (const EAtomicFileError& e) {
-        // Its text names the file and the system's reason.
-        throw ERegistryError(std::string("Can't write settings file: ") + e.what());
+        Fail(kWriteFailed, file, e.SystemError);
     }
 }
 
@@ -361,6 +377,31 @@ void KeepDamagedCopy(const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::copy_file(file, copy, ec);
     }
+}
+
+// The configuration folder, created with mode 0700 when missing.
+void MakeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Fail(kFolderUnusable, folder, ec.value());
+    ::chmod(folder.c_str(), 0700);
+}
+
+// The lock file, locked exclusively; another program's lock is waited for at most `timeout`.
+Fd LockFolder(const std::filesystem::path& lockName, std::chrono::milliseconds timeout) {
+    Fd lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0) Fail(kLockUnusable, lockName, errno);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto poll = kFirstLockPoll;
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) Fail(kLockUnusable, lockName, errno);
+        if (std::chrono::steady_clock::now() >= deadline) throw ERegistryLocked(Format(kLocked, lockName.string()));
+        std::this_thread::sleep_for(poll);
+        poll = std::min(poll * 2, kLongestLockPoll);
+    }
+    return lock;
 }
 
 std::string EnvOrEmpty(const char* name) {
@@ -405,9 +446,38 @@ RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines) {
 }
 
 struct TRegistry::Snapshot {
-    FileIdentity identity;
-    std::shared_ptr<const RegistryKey> tree;
+    FileIdentity identity;  // of the user's file
+    FileIdentity defaultsIdentity;  // of the system-wide defaults
+    std::shared_ptr<const RegistryKey> tree;  // the user's values over the defaults
 };
+
+namespace {
+
+FileIdentity IdentityOfPath(const std::filesystem::path& file) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
+    return IdentityOf(st);
+}
+
+// The file as far as it can be read; an unreadable file reads as empty.
+LoadedFile LoadQuietly(const std::filesystem::path& file, const FileIdentity& now) {
+    if (file.empty()) return {};
+    try {
+        return LoadFile(file);
+    } catch (const ERegistryError&) {
+        LoadedFile empty;
+        empty.identity = now;
+        return empty;
+    }
+}
+
+// Adds the keys and values of `defaults` that `key` does not have.
+void PutUnder(RegistryKey& key, const RegistryKey& defaults) {
+    for (const auto& [name, value] : defaults.values) key.values.emplace(name, value);
+    for (const auto& [name, sub] : defaults.subkeys) PutUnder(key.subkeys[name], sub);
+}
+
+}  // namespace
 
 std::filesystem::path TRegistry::ConfigFolder() {
     if (auto dir = EnvOrEmpty("VELORAND_CONFIG_DIR"); !dir.empty()) return dir;
@@ -416,9 +486,41 @@ std::filesystem::path TRegistry::ConfigFolder() {
     return std::filesystem::path(EnvOrEmpty("HOME")) / ".config" / "velorand-konverter";
 }
 
-TRegistry::TRegistry() : TRegistry(ConfigFolder() / kFileName) {}
+std::chrono::milliseconds TRegistry::DefaultLockTimeout() {
+    const std::string text = EnvOrEmpty("VELORAND_SETTINGS_LOCK_WAIT_MS");
+    unsigned ms = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size()) return kLockTimeout;
+    return std::chrono::milliseconds(ms);
+}
 
-TRegistry::TRegistry(std::filesystem::path file) : file_(std::move(file)) {}
+std::vector<std::filesystem::path> TRegistry::SystemConfigFolders() {
+    std::vector<std::filesystem::path> folders;
+    const std::string dirs = EnvOrEmpty("XDG_CONFIG_DIRS");
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/') folders.push_back(std::filesystem::path(dir) / "velorand-konverter");
+        start = end + 1;
+    }
+    if (folders.empty()) folders.push_back("/etc/xdg/velorand-konverter");
+    return folders;
+}
+
+std::filesystem::path TRegistry::SystemDefaultsFile() {
+    if (!EnvOrEmpty("VELORAND_CONFIG_DIR").empty()) return {};
+    for (const auto& folder : SystemConfigFolders()) {
+        std::error_code ec;
+        if (std::filesystem::exists(folder / kFileName, ec)) return folder / kFileName;
+    }
+    return {};
+}
+
+TRegistry::TRegistry() : TRegistry(ConfigFolder() / kFileName, SystemDefaultsFile()) {}
+
+TRegistry::TRegistry(std::filesystem::path file, std::filesystem::path defaults)
+    : file_(std::move(file)), defaults_(std::move(defaults)) {}
 
 std::vector<std::string> TRegistry::SplitKey(std::string_view key) {
     std::vector<std::string> parts;
@@ -434,43 +536,31 @@ std::vector<std::string> TRegistry::SplitKey(std::string_view key) {
 
 // The tree as the file holds it now; re-read only when the file was replaced since the last look.
 std::shared_ptr<const RegistryKey> TRegistry::Current() const {
-    FileIdentity now;
-    struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0) now = IdentityOf(st);
-    if (cache_ && cache_->identity == now) return cache_->tree;
-    LoadedFile loaded;
-    try {
-        loaded = LoadFile(file_);
-    } catch (const ERegistryError&) {
-        // Unreadable: reads see an empty registry (writes refuse, see LoadFile).
-        loaded = LoadedFile{};
-        loaded.identity = now;
-    }
-    cache_ =
-        std::make_shared<Snapshot>(Snapshot{loaded.identity, std::make_shared<RegistryKey>(std::move(loaded.tree))});
+    const FileIdentity now = IdentityOfPath(file_);
+    const FileIdentity defaultsNow = IdentityOfPath(defaults_);
+    if (cache_ && cache_->identity == now && cache_->defaultsIdentity == defaultsNow) return cache_->tree;
+    // Unreadable: reads see an empty registry (writes refuse, see LoadFile).
+    LoadedFile loaded = LoadQuietly(file_, now);
+    Remember(loaded.identity, std::move(loaded.tree), defaultsNow);
     return cache_->tree;
+}
+
+void TRegistry::Remember(const FileIdentity& identity, RegistryKey tree, const FileIdentity& defaultsNow) const {
+    if (!defaults_.empty()) PutUnder(tree, LoadQuietly(defaults_, defaultsNow).tree);
+    cache_ =
+        std::make_shared<Snapshot>(Snapshot{identity, defaultsNow, std::make_shared<RegistryKey>(std::move(tree))});
 }
 
 template <class Change>
 void TRegistry::Modify(Change&& change) {
     const auto folder = file_.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) Fail("Can't create settings folder", folder, ec.value());
-        ::chmod(folder.c_str(), 0700);
-    }
-    const auto lockName = folder / kLockName;
-    Fd lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.get() < 0) Fail("Can't lock settings file", lockName, errno);
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) Fail("Can't lock settings file", lockName, errno);
-    }
+    MakeFolder(folder);
+    const Fd lock = LockFolder(folder / kLockName, lockTimeout_);
     LoadedFile loaded = LoadFile(file_);
     if (!change(loaded.tree)) return;
     if (loaded.damaged) KeepDamagedCopy(file_);
     const FileIdentity written = ReplaceFile(file_, SerializeRegistry(loaded.tree));
-    cache_ = std::make_shared<Snapshot>(Snapshot{written, std::make_shared<RegistryKey>(std::move(loaded.tree))});
+    Remember(written, std::move(loaded.tree), IdentityOfPath(defaults_));
 }
 
 bool TRegistry::KeyExists(std::string_view key) const { return FindKey(*Current(), key) != nullptr; }

@@ -8,6 +8,7 @@
 // Key paths are written with "\" between the key names ("Software\Tarvenia AG\..."); leading,
 // trailing and doubled "\" are ignored; "" is the root. Key and value names compare ignoring
 // letter case. File format: docs/platform.md, "Settings store (registry)".
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,11 @@
 namespace vk {
 
 VK_DECLARE_ERROR(ERegistryError, Exception);
+// The configuration folder or the settings file cannot be used (no permission, read-only, full):
+// the settings cannot be kept. The text names the folder or file and the reason, in German.
+VK_DECLARE_ERROR(ERegistryUnusable, ERegistryError);
+// Another program held the settings lock longer than the lock timeout.
+VK_DECLARE_ERROR(ERegistryLocked, ERegistryError);
 
 // Order of names ignoring letter case (by UpperCase of common/text_utils.h).
 int CompareTextIgnoreCase(std::string_view a, std::string_view b);
@@ -55,15 +61,32 @@ inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
 std::string SerializeRegistry(const RegistryKey& root);
 RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines = nullptr);
 
+struct FileIdentity;
+
 class TRegistry {
 public:
     // The file "registry.txt" in the configuration folder: $VELORAND_CONFIG_DIR, else
-    // $XDG_CONFIG_HOME/velorand-konverter, else ~/.config/velorand-konverter.
+    // $XDG_CONFIG_HOME/velorand-konverter, else ~/.config/velorand-konverter; under it the
+    // system-wide defaults (SystemDefaultsFile).
     TRegistry();
-    explicit TRegistry(std::filesystem::path file);
+    // `defaults` (may be empty): a file whose keys and values are read where `file` has none;
+    // it is never written.
+    explicit TRegistry(std::filesystem::path file, std::filesystem::path defaults = {});
 
     static std::filesystem::path ConfigFolder();
+    // "velorand-konverter" in each absolute folder of $XDG_CONFIG_DIRS, in its order (/etc/xdg
+    // when there is none).
+    static std::vector<std::filesystem::path> SystemConfigFolders();
+    // The administrator's defaults: "registry.txt" in the first of SystemConfigFolders that has
+    // one; empty when none has, or when $VELORAND_CONFIG_DIR gives a private folder.
+    static std::filesystem::path SystemDefaultsFile();
+    const std::filesystem::path& DefaultsFileName() const { return defaults_; }
     const std::filesystem::path& FileName() const { return file_; }
+
+    // How long a change waits for another program's lock before it raises ERegistryLocked:
+    // $VELORAND_SETTINGS_LOCK_WAIT_MS when set (tests), otherwise 10 seconds.
+    static std::chrono::milliseconds DefaultLockTimeout();
+    void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
     bool KeyExists(std::string_view key) const;
     bool ValueExists(std::string_view key, std::string_view name) const;
@@ -77,6 +100,8 @@ public:
     RegistryKey ReadTree(std::string_view key) const;
 
     // Changes (each one locked, read afresh, replaced atomically). Writing a value creates its key.
+    // A folder or file that cannot be used raises ERegistryUnusable, a lock held too long
+    // ERegistryLocked.
     void CreateKey(std::string_view key);
     void WriteString(std::string_view key, std::string_view name, std::string_view value);
     void WriteInteger(std::string_view key, std::string_view name, std::uint32_t value);
@@ -90,10 +115,13 @@ public:
 private:
     struct Snapshot;
     std::shared_ptr<const RegistryKey> Current() const;
+    void Remember(const FileIdentity& identity, RegistryKey tree, const FileIdentity& defaultsNow) const;
     template <class Change>
     void Modify(Change&& change);
 
     std::filesystem::path file_;
+    std::filesystem::path defaults_;
+    std::chrono::milliseconds lockTimeout_ = DefaultLockTimeout();
     mutable std::shared_ptr<Snapshot> cache_;
 };
 

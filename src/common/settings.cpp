@@ -226,24 +226,40 @@ TRegistrySettings::~TRegistrySettings() {
     }
 }
 
+template <class Change>
+void TRegistrySettings::ChangeRegistry(Change&& change) {
+    if (inMemoryOnly_) return;
+    try {
+        change(Access.Registry);
+    } catch (const ERegistryUnusable& e) {
+        // A read-only home or configuration folder must not stop the program (cron jobs,
+        // service accounts): it goes on with what it has in memory.
+        inMemoryOnly_ = true;
+        if (OnStorageUnusable) OnStorageUnusable(e.what());
+    }
+}
+
 void TRegistrySettings::DeleteValue(const std::string& section, const std::string& id) {
-    if (GetState(section, id) == psCurrentUser) Access.Registry.DeleteValue(Access.KeyPath(section), id);
+    if (GetState(section, id) == psCurrentUser)
+        ChangeRegistry([&](TRegistry& registry) { registry.DeleteValue(Access.KeyPath(section), id); });
     TPersistentSettings::DeleteValue(section, id);
 }
 
 void TRegistrySettings::DeleteSection(const std::string& section) {
     TPersistentSettings::DeleteSection(section);
-    // The empty section is the root key itself: only its own values go, never the sections below.
-    if (section.empty())
-        Access.Registry.DeleteValues(Access.RootPath);
-    else
-        Access.Registry.DeleteKey(Access.KeyPath(section));
+    ChangeRegistry([&](TRegistry& registry) {
+        // The empty section is the root key itself: only its own values go, never the sections below.
+        if (section.empty())
+            registry.DeleteValues(Access.RootPath);
+        else
+            registry.DeleteKey(Access.KeyPath(section));
+    });
 }
 
 void TRegistrySettings::Store(const std::string& section, const std::string& id) {
     const TSettingValue* v = Values.Find(section, id);
     if (v && v->Modified && v->State == psCurrentUser)
-        Access.Registry.WriteString(Access.KeyPath(section), id, v->Value);
+        ChangeRegistry([&](TRegistry& registry) { registry.WriteString(Access.KeyPath(section), id, v->Value); });
 }
 
 // A value not yet in memory is loaded too, so that a store that is not preloaded still sees
@@ -302,8 +318,10 @@ void TRegistrySettings::WriteBinary(const std::string& section, const std::strin
                                     const void* buffer) {
     RequireCurrentUser(state);
     const std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
-    Access.Registry.WriteBinary(Access.KeyPath(section), id,
-                                std::string_view(n ? static_cast<const char*>(buffer) : "", n));
+    ChangeRegistry([&](TRegistry& registry) {
+        registry.WriteBinary(Access.KeyPath(section), id,
+                             std::string_view(n ? static_cast<const char*>(buffer) : "", n));
+    });
 }
 
 void TRegistrySettings::ReadStream(const std::string& section, const std::string& id,
@@ -322,7 +340,7 @@ void TRegistrySettings::WriteStream(const std::string& section, const std::strin
 
 void TRegistrySettings::DeleteRegistryValue(const std::string& section, const std::string& id, std::uint8_t state) {
     RequireCurrentUser(state);
-    Access.Registry.DeleteValue(Access.KeyPath(section), id);
+    ChangeRegistry([&](TRegistry& registry) { registry.DeleteValue(Access.KeyPath(section), id); });
 }
 
 // --- the program's store ----------------------------------------------------------------------

@@ -172,7 +172,20 @@ public:
                      const std::vector<std::uint8_t>& stream) override;
     virtual void DeleteRegistryValue(const std::string& section, const std::string& id, std::uint8_t state);
 
+    // Told once, with the German reason, when the registry cannot keep the settings (its folder
+    // or file cannot be used, ERegistryUnusable). From then on the store keeps its values in
+    // memory only: changes are not written and no further error is raised for them.
+    std::function<void(const std::string& reason)> OnStorageUnusable;
+    bool InMemoryOnly() const { return inMemoryOnly_; }
+
     TRegistrySettingsAccess Access;
+
+private:
+    // Runs a change of the registry unless the store keeps its values in memory only.
+    template <class Change>
+    void ChangeRegistry(Change&& change);
+
+    bool inMemoryOnly_ = false;
 };
 
 // The converter's store: the registry store without additions.

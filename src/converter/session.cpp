@@ -122,11 +122,21 @@ TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUs
                        const TStartOptions& options)
     : product_(std::move(product)), options_(options), makeConverter_(std::move(makeConverter)) {
     settings_ = std::make_unique<TfcSettings>(SettingsRootPath(product_, options_.RegKeyPrefix));
+    settings_->OnStorageUnusable = [](const std::string& reason) {
+        ShowMessageBox(Format(kSettingsInMemory, reason), DialogType::Warning, mbOK);
+    };
     settings_->LoadAll(false);
     SetSettings(settings_.get());
     SetUserInteraction(&ui);
-    WriteStartValues();
-    CreateConverter();
+    try {
+        WriteStartValues();
+        CreateConverter();
+    } catch (...) {
+        // No destructor runs for a session that did not start: nothing may point into it.
+        SetSettings(nullptr);
+        SetUserInteraction(nullptr);
+        throw;
+    }
 }
 
 TfcSession::~TfcSession() {

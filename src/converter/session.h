@@ -58,6 +58,8 @@ inline constexpr const char* kDialogsReset = "Alle ausgeschalteten Meldungen wer
 inline constexpr const char* kConfigFilter = "Einstellungs-Dateien (*.cfg)|*.cfg|";
 inline constexpr const char* kDefaultConfigName = "Default.cfg";
 inline constexpr const char* kHelpInitFailed = "Das Hilfesystem konnte nicht initialisiert werden.\r\n";
+// The settings cannot be kept (the reason names the folder or file): the program goes on.
+inline constexpr const char* kSettingsInMemory = "%s Die Einstellungen gelten nur für diesen Programmlauf.";
 }  // namespace session_texts
 
 // Remembered answers (settings section "Dlgs").
@@ -89,7 +91,9 @@ public:
 
     // Creates and loads the settings store under the product's key (one level deeper with
     // `options.RegKeyPrefix`), writes the "System" values, forces "Dlgs" 1100 = No and
-    // 1020 = OK, installs `ui` (not owned) and creates the converter.
+    // 1020 = OK, installs `ui` (not owned) and creates the converter. When the settings cannot
+    // be kept (unusable folder or file) a warning is shown once and the store keeps them in
+    // memory; another program holding the settings lock too long raises ERegistryLocked.
     TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui,
                const TStartOptions& options);
     // Frees the converter (its extraction folders go), saves the settings store (an error is

@@ -25,6 +25,8 @@ inline constexpr char kFileMissing[] = "Die Datei\r\n%s\r\nexistiert nicht.";
 // Var pool items
 inline constexpr char kUnexpectedType[] = "Unexpected type read.";
 inline constexpr char kUnexpectedVersion[] = "Unexpected version read.";
+// A reading error whose designed text does not name the file: the name, then the text.
+inline constexpr char kNamedReadError[] = "%s:\r%s";
 inline constexpr char kUnexpectedSize[] = "%s\rcontains unexpected structure size (%d instead of %d).";
 inline constexpr char kCantWrite[] = "%s\rcan't be written.";
 inline constexpr char kCantRead[] = "%s\rcan't be read.";

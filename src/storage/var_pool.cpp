@@ -208,7 +208,7 @@ std::int32_t TVarPool::EndBlock() {
     } else {
         ReadTag(vpBlockEnd);
         if (blockVersions_.empty()) {
-            throw EVarPoolError(kUnexpectedVersion);
+            throw EVarPoolError(Format(kNamedReadError, GetName(), kUnexpectedVersion));
         }
     }
     const std::int32_t version = blockVersions_.back();
@@ -224,7 +224,7 @@ void TVarPool::ReadTag(std::uint8_t tag) {
     std::uint8_t stored = 0;
     ReadBuffer(&stored, 1);
     if (stored != tag) {
-        throw EVarPoolError(kUnexpectedType);
+        throw EVarPoolError(Format(kNamedReadError, GetName(), kUnexpectedType));
     }
 }
 

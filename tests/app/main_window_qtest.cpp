@@ -11,10 +11,12 @@
 #include <QtTest>
 
 #include "app/file_dialogs.h"
+#include "app/guarded.h"
 #include "app/program.h"
 #include "app/progress_window.h"
 #include "app/source_list_editor.h"
 #include "app_test_support.h"
+#include "support/settings_folders.h"
 
 using namespace vk;
 using vk::app::TMainWindow;
@@ -269,6 +271,40 @@ private slots:
         QVERIFY(boxes->Texts().first().startsWith("Fehler beim automatischen Exportieren:\n"));
         QVERIFY(Window().isVisible());
         QCOMPARE(program->ExitStatus(), 1);
+    }
+
+    // Settings that cannot be kept: one box says so and the window opens as usual.
+    void unusableSettingsFolderIsToldAndTheProgramGoesOn() {
+        const QString blocker = env->Path("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("VELORAND_CONFIG_DIR", (blocker + "/settings").toLocal8Bit());
+        boxes->Answer("OK");
+        Open();
+        QCOMPARE(boxes->Texts().size(), 1);
+        QVERIFY(boxes->Texts().first().endsWith(" Die Einstellungen gelten nur für diesen Programmlauf."));
+        QVERIFY(Window().isVisible());
+        Session().ChooseSources({apptest::ExampleDelivery()});
+        QCOMPARE(SourceCount(), 1);
+    }
+
+    // Another program holds the settings lock: the start ends with the message in a box.
+    void heldSettingsLockIsShownInABox() {
+        testsupport::HeldSettingsLock other(env->PathS("config"));
+        qputenv("VELORAND_SETTINGS_LOCK_WAIT_MS", "200");
+        boxes->Answer("OK");
+        bool failed = false;
+        try {
+            Open();
+        } catch (...) {
+            failed = true;
+            app::ShowStartFailure();
+        }
+        qunsetenv("VELORAND_SETTINGS_LOCK_WAIT_MS");
+        QVERIFY(failed);
+        QCOMPARE(boxes->Texts().size(), 1);
+        QVERIFY(boxes->Texts().first().startsWith("Die Einstellungen sind von einem anderen Programm gesperrt"));
     }
 };
 

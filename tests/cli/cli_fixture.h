@@ -31,12 +31,20 @@ protected:
     }
     std::string Read(const fs::path& path) const { return testsupport::ReadFile(path); }
 
-    // Runs the program with `args`; standard error is a file, so no progress is drawn.
-    CliResult Run(const std::vector<std::string>& args) const {
+    // Runs the program with `args`; standard error is a file, so no progress is drawn. `env`
+    // ("NAME=value") adds to or replaces the variables the program gets.
+    CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
         const std::string program = VK_BINARY_DIR "/bin/velorand-cli";
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-        const std::string runtime = "XDG_RUNTIME_DIR=" + (dir / "run").string();
-        const std::string config = "VELORAND_CONFIG_DIR=" + (dir / "config").string();
+        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + (dir / "run").string(),
+                                           "VELORAND_CONFIG_DIR=" + (dir / "config").string(), "LANG=C.UTF-8"};
+        for (const std::string& v : env) {
+            const auto sameName = [&](const std::string& old) {
+                return old.substr(0, old.find('=') + 1) == v.substr(0, v.find('=') + 1);
+            };
+            std::erase_if(variables, sameName);
+            variables.push_back(v);
+        }
         fs::create_directories(dir / "run");
         const pid_t pid = fork();
         if (pid == 0) {
@@ -47,9 +55,10 @@ protected:
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            char* envp[] = {const_cast<char*>(runtime.c_str()), const_cast<char*>(config.c_str()),
-                            const_cast<char*>("LANG=C.UTF-8"), nullptr};
-            execve(program.c_str(), argv.data(), envp);
+            std::vector<char*> envp;
+            for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+            envp.push_back(nullptr);
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         CliResult result;

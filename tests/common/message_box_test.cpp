@@ -19,8 +19,21 @@ protected:
 TEST(MessageBoxText, BarsBackslashBarsAndLineBreaks) {
     EXPECT_EQ(MessageBoxText("eins|zwei\\|drei & vier", true), "eins\nzwei|drei & vier");
     EXPECT_EQ(MessageBoxText("eins|zwei\\|drei", false), "eins|zwei\\|drei");
-    EXPECT_EQ(MessageBoxText("a\r\nb\n\rc\rd", false), "a\nb\ncd");
+    EXPECT_EQ(MessageBoxText("a\r\nb\n\rc\rd", false), "a\nb\nc d");
     EXPECT_EQ(MessageBoxText("|\\|", true), "\n|");
+}
+
+// A lone carriage return separates a file name from the rest of its sentence.
+TEST(MessageBoxText, ALoneCarriageReturnIsABlank) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case c : {Case{"\"/a/b.cfg\"\rends unexpectedly.", "\"/a/b.cfg\" ends unexpectedly."},
+                         Case{"\"/a/b.cfg\":\rUnexpected type read.", "\"/a/b.cfg\": Unexpected type read."},
+                         Case{"Fehler:\n\rText", "Fehler:\nText"}, Case{"\rText", "Text"}, Case{"a \rb", "a b"}}) {
+        EXPECT_EQ(MessageBoxText(c.text, true), c.shown) << c.text;
+    }
 }
 
 TEST_F(MessageBoxes, DefaultButtonsAndAnswersPerType) {

@@ -7,10 +7,13 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "common/temp_settings.h"
 #include "common/utf8.h"
+#include "support/settings_folders.h"
 
 namespace vk {
 namespace {
@@ -230,6 +233,130 @@ TEST(Registry, UnreadableFileIsNeverOverwritten) {
     EXPECT_THROW(reg.WriteString("K", "b", "2"), ERegistryError);
     ::chmod(dir.RegistryFile().c_str(), 0600);
     EXPECT_EQ(TRegistry().ReadString("K", "a"), "1");
+}
+
+TEST(Registry, AnotherProgramsLockIsWaitedForABoundedTime) {
+    TempConfigDir dir;
+    TRegistry reg;
+    reg.WriteString("K", "a", "1");
+    testsupport::HeldSettingsLock other(dir.Path());
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(reg.ReadString("K", "a"), "1");  // readers take no lock
+
+    reg.SetLockTimeout(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    auto write = std::async(std::launch::async, [&] { reg.WriteString("K", "a", "2"); });
+    if (write.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        other.Release();  // lets the old, unbounded wait end
+        write.wait();
+        FAIL() << "the change waited for the lock without a bound";
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    try {
+        write.get();
+        ADD_FAILURE() << "no error";
+    } catch (const ERegistryLocked& e) {
+        EXPECT_EQ(std::string(e.what()), "Die Einstellungen sind von einem anderen Programm gesperrt (\"" +
+                                             (dir.Path() / "registry.lock").string() +
+                                             "\"). Bitte beenden Sie das andere Programm und versuchen Sie es erneut.");
+    }
+
+    // A lock let go while the change waits lets it through.
+    reg.SetLockTimeout(std::chrono::seconds(5));
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Release();
+    });
+    reg.WriteString("K", "a", "3");
+    release.join();
+    EXPECT_EQ(TRegistry().ReadString("K", "a"), "3");
+}
+
+TEST(Registry, LockTimeoutFromTheEnvironment) {
+    struct Case {
+        const char* text;
+        std::chrono::milliseconds timeout;
+    };
+    for (const Case c : {Case{"250", std::chrono::milliseconds(250)}, Case{"", std::chrono::seconds(10)},
+                         Case{"2s", std::chrono::seconds(10)}, Case{"-1", std::chrono::seconds(10)}}) {
+        testsupport::ScopedEnv env("VELORAND_SETTINGS_LOCK_WAIT_MS", c.text);
+        EXPECT_EQ(TRegistry::DefaultLockTimeout(), c.timeout) << c.text;
+    }
+}
+
+TEST(Registry, UnusableFolderOrFileIsToldInGerman) {
+    testsupport::TestFolder base("vk-unusable");
+    for (const auto& c : testsupport::UnusableSettingsFolders(base.Path())) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv env("VELORAND_CONFIG_DIR", c.configDir);
+        TRegistry reg;
+        EXPECT_FALSE(reg.ReadString("K", "a"));  // reads see an empty registry
+        try {
+            reg.WriteString("K", "a", "1");
+            ADD_FAILURE() << "no error";
+        } catch (const ERegistryUnusable& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"" + c.named + "\""), std::string::npos) << text;
+            EXPECT_TRUE(text.starts_with("Die ") || text.starts_with("Der ")) << text;
+            EXPECT_EQ(text.find("Can't"), std::string::npos) << text;
+        }
+    }
+}
+
+// An administrator's defaults: read where the user has no value of their own, never written.
+TEST(Registry, SystemDefaultsLieUnderTheUsersValues) {
+    TempConfigDir dir;
+    const auto defaults = dir.Path() / "xdg" / "velorand-konverter" / "registry.txt";
+    std::filesystem::create_directories(defaults.parent_path());
+    const std::string system =
+        "key\tSettings\tInternetCheck\n"
+        "sz\tRedirectXML\thttp://intern/redirect.xml\n"
+        "sz\tProxyServer\tproxy.intern\n"
+        "key\tSettings\tOptions\n"
+        "sz\tOverride\t0\n";
+    WriteFile(defaults, system);
+    TRegistry(dir.RegistryFile()).WriteString("settings\\internetcheck", "proxyserver", "mein.proxy");
+
+    TRegistry reg(dir.RegistryFile(), defaults);
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "ProxyServer"), "mein.proxy");
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "RedirectXML"), "http://intern/redirect.xml");
+    EXPECT_EQ(reg.ReadString("Settings\\Options", "Override"), "0");
+    EXPECT_EQ(reg.GetKeyNames("Settings").size(), 2u);
+    EXPECT_EQ(reg.ReadTree("Settings").subkeys.at("InternetCheck").values.size(), 2u);
+
+    reg.WriteString("Settings\\Options", "Override", "1");
+    EXPECT_EQ(reg.ReadString("Settings\\Options", "Override"), "1");
+    EXPECT_TRUE(reg.DeleteValue("Settings\\InternetCheck", "ProxyServer"));
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "ProxyServer"), "proxy.intern");
+    EXPECT_EQ(ReadFile(defaults), system);  // never written
+    EXPECT_EQ(TRegistry(dir.RegistryFile()).ReadString("Settings\\InternetCheck", "RedirectXML"), std::nullopt);
+
+    WriteFile(defaults, "key\tSettings\tInternetCheck\nsz\tRedirectXML\thttp://neu\n");
+    EXPECT_EQ(reg.ReadString("Settings\\InternetCheck", "RedirectXML"), "http://neu");  // a changed file is seen
+}
+
+TEST(Registry, SystemDefaultsFollowXdgConfigDirs) {
+    TempConfigDir dir;
+    const auto first = dir.Path() / "erst", second = dir.Path() / "zweit", third = dir.Path() / "dritt";
+    for (const auto& folder : {second, third}) {
+        std::filesystem::create_directories(folder / "velorand-konverter");
+        WriteFile(folder / "velorand-konverter" / "registry.txt", "key\n");
+    }
+    struct Case {
+        std::string dirs;
+        std::vector<std::filesystem::path> folders;
+    };
+    const std::string list = "relativ/x:" + first.string() + "::" + second.string() + ":" + third.string();
+    for (const Case& c :
+         {Case{"", {"/etc/xdg/velorand-konverter"}}, Case{"relativ", {"/etc/xdg/velorand-konverter"}},
+          Case{list, {first / "velorand-konverter", second / "velorand-konverter", third / "velorand-konverter"}}}) {
+        testsupport::ScopedEnv env("XDG_CONFIG_DIRS", c.dirs);
+        EXPECT_EQ(TRegistry::SystemConfigFolders(), c.folders) << c.dirs;
+    }
+    testsupport::ScopedEnv env("XDG_CONFIG_DIRS", list);
+    EXPECT_EQ(TRegistry::SystemDefaultsFile(), std::filesystem::path());  // a private folder stands alone
+    testsupport::ScopedEnv user("VELORAND_CONFIG_DIR", "");
+    EXPECT_EQ(TRegistry::SystemDefaultsFile(), second / "velorand-konverter" / "registry.txt");  // the first one wins
 }
 
 TEST(Registry, TwoProgramsWritingAtOnceLoseNothing) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <tuple>
 
 #include "common/temp_settings.h"
+#include "support/settings_folders.h"
 
 namespace vk {
 namespace {
@@ -214,6 +216,48 @@ TEST_F(Settings, SaveOnDestroy) {
         std::filesystem::remove(config_.RegistryFile());
     }
     EXPECT_EQ(TRegistry().ReadString(Key("Last"), "ConfigFile"), "/b.cfg");
+}
+
+// A home or configuration folder that cannot be used: the store tells it once and goes on with
+// its values in memory.
+TEST(SettingsInMemory, UnusableStorageIsToldOnceAndTheValuesStayInMemory) {
+    testsupport::TestFolder base("vk-unusable");
+    for (const auto& c : testsupport::UnusableSettingsFolders(base.Path())) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv env("VELORAND_CONFIG_DIR", c.configDir);
+        TfcSettings store(fixtures::kTestRootPath);
+        std::vector<std::string> told;
+        store.OnStorageUnusable = [&](const std::string& reason) { told.push_back(reason); };
+        store.LoadAll(false);
+        EXPECT_TRUE(store.WriteString("Options", "Override", psCurrentUser, "0"));
+        EXPECT_TRUE(store.WriteInteger("Dlgs", "1100", psCurrentUser, 7));
+        EXPECT_EQ(store.ReadString("Options", "Override", "1"), "0");
+        EXPECT_EQ(store.ReadInteger("Dlgs", "1100", 0), 7);
+        store.DeleteValue("Options", "Override");
+        store.DeleteSection("Dlgs");
+        const std::vector<std::uint8_t> bytes{1, 2};
+        store.WriteStream("Bin", "b", psCurrentUser, bytes);
+        store.SaveAll();
+        EXPECT_TRUE(store.InMemoryOnly());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("\"" + c.named + "\""), std::string::npos) << told[0];
+    }
+}
+
+// Values of the system-wide defaults are read like the user's own and never copied into the
+// user's file.
+TEST(SettingsDefaults, SystemDefaultsAreReadButNeverStored) {
+    fixtures::TempConfigDir dir;
+    const auto defaults = dir.Path() / "system.txt";
+    std::ofstream(defaults) << "key\tRoot\tInternetCheck\nsz\tProxyServer\tproxy.intern\nsz\tUseProxy\t1\n";
+    TfcSettings store("Root", TRegistry(dir.RegistryFile(), defaults));
+    store.LoadAll(true);
+    EXPECT_EQ(store.ReadString("InternetCheck", "ProxyServer", ""), "proxy.intern");
+    store.WriteBool("InternetCheck", "UseProxy", psCurrentUser, false);
+    store.SaveAll();
+    EXPECT_FALSE(store.ReadBool("InternetCheck", "UseProxy", true));
+    const TRegistry own(dir.RegistryFile());
+    EXPECT_EQ(own.GetValueNames("Root\\InternetCheck"), std::vector<std::string>{"UseProxy"});
 }
 
 TEST(SettingsStates, PrioritiesAndMapping) {

@@ -6,6 +6,7 @@
 
 #include "common/scripted_user_interaction.h"
 #include "converter_fixture.h"
+#include "support/settings_folders.h"
 #include "velorand/vl_product.h"
 
 namespace vk::test {
@@ -65,6 +66,38 @@ TEST_F(SessionTest, StartWritesTheSystemValuesAndTheForcedAnswers) {
     EXPECT_EQ(session->Settings().ReadString("System", "ProductVersion", ""), "1.1.0");
     EXPECT_EQ(session->Settings().ReadInteger("Dlgs", "1100", 0), mrNo);
     EXPECT_EQ(session->Settings().ReadInteger("Dlgs", "1020", 0), mrOk);
+}
+
+// A folder that cannot keep the settings is told once, as a warning, and the session works on
+// with its settings in memory; a held lock ends the start with its message and leaves nothing
+// installed that points into the session.
+TEST_F(SessionTest, SettingsThatCannotBeKeptAreToldAndTheSessionGoesOn) {
+    testsupport::TestFolder base("vk-unusable");
+    for (const auto& c : testsupport::UnusableSettingsFolders(base.Path())) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv env("VELORAND_CONFIG_DIR", c.configDir);
+        ScriptedUserInteraction shown;
+        {
+            auto session = CreateVelorandSession(shown, ParseStartOptions({}));
+            session->Settings().WriteBool("Options", "Override", psCurrentUser, false);
+            EXPECT_FALSE(session->OverrideOption());
+            EXPECT_FALSE(session->ChooseSources({Example("a.txt")}).Refused);
+        }
+        ASSERT_EQ(shown.Shown().size(), 1u);
+        const MessageBoxRequest& box = shown.Shown()[0];
+        EXPECT_EQ(box.type, DialogType::Warning);
+        EXPECT_EQ(box.buttons, mbOK);
+        EXPECT_NE(box.text.find("\"" + c.named + "\""), std::string::npos) << box.text;
+        EXPECT_TRUE(box.text.ends_with(" Die Einstellungen gelten nur für diesen Programmlauf.")) << box.text;
+    }
+}
+
+TEST_F(SessionTest, AHeldSettingsLockEndsTheStart) {
+    testsupport::HeldSettingsLock other(dir / "config");
+    testsupport::ScopedEnv wait("VELORAND_SETTINGS_LOCK_WAIT_MS", "200");
+    EXPECT_THROW(Start(), ERegistryLocked);
+    EXPECT_EQ(Settings(), nullptr);
+    EXPECT_NE(&UserInteraction(), static_cast<IUserInteraction*>(&ui));
 }
 
 TEST_F(SessionTest, ConfigurationFileResolution) {
