@@ -8,7 +8,7 @@
 namespace vk::app {
 
 TProgram::TProgram(const std::vector<std::string>& parameters, const std::string& programFile) {
-    session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters));
+    session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters), &dialogs_);
     session_->StartHelp(programFile, std::make_unique<THelpViewer>());
     Redirector().ProductID = session_->Product().ProductCode;
     window_ = std::make_unique<TMainWindow>(*session_);

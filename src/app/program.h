@@ -29,7 +29,7 @@ public:
 
 private:
     TQtUserInteraction ui_;
-    TQtConverterDialogs dialogs_;  // installed for the session while the program runs
+    TQtConverterDialogs dialogs_;  // the session's converters ask through them
     std::unique_ptr<TfcSession> session_;
     std::unique_ptr<TMainWindow> window_;
     std::unique_ptr<TNewsCheck> news_;

@@ -36,13 +36,11 @@ bool ConfigureExportFilter(TExportFilter& filter, TWindowRef owner) {
 }  // namespace
 
 TQtConverterDialogs::TQtConverterDialogs() {
-    SetConverterDialogs(this);
     TExportFilter::SetConfigureDialog(ConfigureExportFilter);
     SetFieldOptionsDialog(&fieldOptions_);
 }
 
 TQtConverterDialogs::~TQtConverterDialogs() {
-    if (ConverterDialogs() == this) SetConverterDialogs(nullptr);
     TExportFilter::SetConfigureDialog(nullptr);
     if (FieldOptionsDialog() == &fieldOptions_) SetFieldOptionsDialog(nullptr);
 }

@@ -7,8 +7,9 @@ namespace vk::app {
 
 class TQtConverterDialogs : public IConverterDialogs {
 public:
-    // Installs these dialogs for the converter and the text and XML option dialogs for the
-    // export filters and the field options dialog; the destructor removes them.
+    // The program hands these to its session, which gives them to its converters. Installs the
+    // text and XML option dialogs for the export filters and the field options dialog; the
+    // destructor removes them.
     TQtConverterDialogs();
     ~TQtConverterDialogs() override;
     TQtConverterDialogs(const TQtConverterDialogs&) = delete;

@@ -4,14 +4,6 @@
 
 namespace vk {
 
-namespace {
-IConverterDialogs* installed = nullptr;
-}
-
-IConverterDialogs* ConverterDialogs() { return installed; }
-
-void SetConverterDialogs(IConverterDialogs* dialogs) { installed = dialogs; }
-
 int FirstActiveFilterWithoutValue(const TFilterEditRequest& request, std::string& message) {
     for (int i = 0; i < request.Filters.Count(); ++i) {
         const TfcCustomFilter& filter = request.Filters.Items(i);

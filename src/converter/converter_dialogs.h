@@ -1,7 +1,8 @@
 #pragma once
 // The two dialogs a conversion asks a person through: the export settings (format, options,
 // description flag, export fields) and the record filter and sort order. The window program
-// installs its windows at start; without them the converter's Edit operations change nothing.
+// gives its windows to the session it starts, which hands them to its converter; without them
+// (velorand-cli) the converter's Edit operations change nothing.
 #include <cstdint>
 #include <string>
 
@@ -45,10 +46,5 @@ public:
     // True when closed with "OK" (the dialog refuses OK while FirstActiveFilterWithoutValue finds one).
     virtual bool ExecuteFilterDialog(TWindowRef owner, TFilterEditRequest& request) = 0;
 };
-
-// The installed dialogs, or nullptr.
-IConverterDialogs* ConverterDialogs();
-// Installs `dialogs` (not owned); nullptr removes them.
-void SetConverterDialogs(IConverterDialogs* dialogs);
 
 }  // namespace vk

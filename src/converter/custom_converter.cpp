@@ -234,7 +234,7 @@ bool TfcCustomConverter::ProbeFile(const std::string& path) {
 // ---- Dialogs
 
 bool TfcCustomConverter::EditExportFormat(TWindowRef owner) {
-    IConverterDialogs* dialogs = ConverterDialogs();
+    IConverterDialogs* dialogs = Dialogs;
     if (!dialogs || !Manager || !Manager->ExportFields) return false;
     TExportSettingsRequest request;
     request.DataFields = Manager->DataFields.get();
@@ -261,7 +261,7 @@ bool TfcCustomConverter::EditExportFormat(TWindowRef owner) {
 }
 
 bool TfcCustomConverter::EditFilter(TWindowRef owner) {
-    IConverterDialogs* dialogs = ConverterDialogs();
+    IConverterDialogs* dialogs = Dialogs;
     if (!dialogs || !Manager) return false;
     TFilterEditRequest request;
     request.Filters.Assign(Manager->Filters);

@@ -16,6 +16,8 @@
 
 namespace vk {
 
+class IConverterDialogs;
+
 class TVarPool;
 
 class TfcCustomConverter {
@@ -68,7 +70,7 @@ public:
     bool CheckOutputsAreNotInputs();
     // The export settings dialog on the converter's settings: accepted, its format, options and
     // description flag are taken over and Modified is set; cancelled, the export field list is
-    // restored exactly. False when cancelled or no dialog is installed.
+    // restored exactly. False when cancelled or the converter has no Dialogs.
     bool EditExportFormat(TWindowRef owner = {});
     // The filter and sort dialog on working copies of the manager's filters and sort order:
     // accepted, they are applied, the results cleared, the settings stored and Modified set;
@@ -88,6 +90,9 @@ public:
     std::unique_ptr<TfcCustomManager> Manager;
     std::unique_ptr<IExportRun> ExportManager;
     ConfirmOverwriteEvent OnConfirmOverwrite;
+    // The dialogs of the Edit operations (not owned), given by the session that made the
+    // converter; none without windows.
+    IConverterDialogs* Dialogs = nullptr;
 
 private:
     bool ExecuteSteps();

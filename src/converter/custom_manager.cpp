@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
-#include "converter/collation.h"
 #include "converter/converter_texts.h"
+#include "converter/read_in_halves.h"
 #include "storage/var_pool.h"
 
 namespace vk {
 
 namespace {
-
-// Raised inside the sort when the user cancels; ends the sort.
-VK_DECLARE_ERROR(EUserAbort, Exception);
 
 constexpr std::int32_t kManagerBlockVersion = 2;
 
@@ -144,57 +138,6 @@ void TfcCustomManager::CalcStatistics() {
     Loader->CloseFiles();
 }
 
-std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress,
-                                           const std::string& text, const THalfReader& readHalf) {
-    int half = count;
-    std::string secondError;
-    std::atomic<bool> stop = false;  // the user cancelled or the first half failed: the other ends too
-    std::atomic<bool> secondDone = false;
-    std::thread second;
-    if (reader) {
-        half = count / 2;
-        try {
-            second = std::thread([&] {
-                try {
-                    secondError = readHalf(*reader, half, count, true, nullptr, stop);
-                } catch (const std::exception& e) {
-                    secondError = e.what();
-                }
-                secondDone = true;
-            });
-        } catch (const std::system_error&) {
-            half = count;  // no thread to be had: this thread reads everything
-        }
-    }
-    std::string error;
-    try {
-        progress.Restart(half, text);
-        error = readHalf(*Loader, 0, half, false, &progress, stop);
-    } catch (...) {
-        stop = true;
-        if (second.joinable()) second.join();  // a running thread must not outlive its data
-        throw;
-    }
-    if (!error.empty()) stop = true;  // an error of the first half comes first anyway
-    if (AwaitOtherHalf(second, secondDone, &progress, stop)) error = fc_texts::kUserAbort;
-    return error.empty() ? secondError : error;
-}
-
-bool TfcCustomManager::AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
-                                      std::atomic<bool>& stop) {
-    bool cancelled = false;
-    while (worker.joinable() && !done) {
-        UserInteraction().ProcessMessages();
-        if (progress && progress->Cancelled()) {
-            stop = true;
-            cancelled = true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (worker.joinable()) worker.join();
-    return cancelled;
-}
-
 void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
     const ScopedReadScope scope(*Loader, TfcReadScope::Filters);
     Loader->StartCollecting();
@@ -208,17 +151,17 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         reader->ReadScope = TfcReadScope::Filters;
         reader->StartCollecting();
     }
-    const std::string error = ReadInHalves(recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
-                                           [&](TfcSourceLoader& loader, int first, int last, bool second,
-                                               TProgressInfo* halfProgress, std::atomic<bool>& stop) {
-                                               if (!second)
-                                                   return CollectRange(loader, first, last, values, halfProgress, stop);
-                                               // The reader counts into itself; these lists only satisfy the interface.
-                                               std::vector<TfcFilterValues> unused(values.size());
-                                               std::vector<TfcFilterValues*> pointers;
-                                               for (TfcFilterValues& list : unused) pointers.push_back(&list);
-                                               return CollectRange(loader, first, last, pointers, nullptr, stop);
-                                           });
+    const std::string error =
+        ReadInHalves(*Loader, reader.get(), recordCount, progress, fc_texts::kStatisticsCollecting,
+                     [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+                         std::atomic<bool>& stop) {
+                         if (!second) return CollectRange(loader, first, last, values, halfProgress, stop);
+                         // The reader counts into itself; these lists only satisfy the interface.
+                         std::vector<TfcFilterValues> unused(values.size());
+                         std::vector<TfcFilterValues*> pointers;
+                         for (TfcFilterValues& list : unused) pointers.push_back(&list);
+                         return CollectRange(loader, first, last, pointers, nullptr, stop);
+                     });
     if (!error.empty()) {
         ErrorText = error;
         return;
@@ -364,7 +307,7 @@ void TfcCustomManager::FilterRecords(int recordCount) {
     if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
     if (reader) reader->ReadScope = TfcReadScope::FiltersAndSort;
     TfcResultList secondResults;
-    ErrorText = ReadInHalves(recordCount, reader.get(), *Progress, fc_texts::kRunFiltering,
+    ErrorText = ReadInHalves(*Loader, reader.get(), recordCount, *Progress, fc_texts::kRunFiltering,
                              [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
                                  std::atomic<bool>& stop) {
                                  TfcResultList& results = second ? secondResults : Results;
@@ -405,94 +348,8 @@ bool TfcCustomManager::Accepts(TfcSourceLoader& loader) const {
     return true;
 }
 
-void TfcCustomManager::SortResults() {
-    // The keys are compared in place: collation keys built in advance would take about eleven
-    // bytes per key character for every result. Each result's key prefix travels with it, so
-    // that most comparisons decide without reaching the key. Equal keys keep the order of the
-    // records, whichever way the sort went.
-    struct Entry {
-        TSortPrefix prefix;
-        std::size_t result;
-    };
-    TSortPrefixLayout layout;
-    for (const TfcResultListItem& item : Results) layout.See(item.SortKey);
-    layout.Finish();
-    std::vector<Entry> order;
-    order.reserve(Results.size());
-    for (std::size_t i = 0; i < Results.size(); ++i) order.push_back({layout.PrefixOf(Results[i].SortKey), i});
-    const auto before = [this](const Entry& a, const Entry& b) {
-        const int byKey = CompareSortKeys(Results[a.result].SortKey, a.prefix, Results[b.result].SortKey, b.prefix);
-        return byKey != 0 ? byKey < 0 : a.result < b.result;
-    };
-    // A large sort tells the progress about its comparisons in groups: a step per comparison
-    // cost a third of the sort. A group is a thousandth of the results at most, so the bar and
-    // the cancel button still answer at once.
-    const int group = static_cast<int>(std::clamp<std::size_t>(Results.size() / 1024, 1, 64));
-    // A large list is sorted in two halves at the same time, which are merged then; this
-    // thread's comparisons stand for both halves' on the bar.
-    const bool twoHalves = static_cast<long long>(order.size()) >= ParallelStatisticsMinimum;
-    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(twoHalves ? order.size() / 2 : order.size());
-    std::atomic<bool> stop = false;
-    std::atomic<bool> secondDone = false;
-    std::thread second;
-    if (twoHalves) {
-        try {
-            second = std::thread([&] {
-                int uncounted = 0;
-                try {
-                    std::sort(middle, order.end(), [&](const Entry& a, const Entry& b) {
-                        if (++uncounted == group) {
-                            uncounted = 0;
-                            if (stop.load(std::memory_order_relaxed)) throw EUserAbort(fc_texts::kUserAbort);
-                        }
-                        return before(a, b);
-                    });
-                } catch (const std::exception&) {
-                    // Only ever ends early because this thread's half was cancelled.
-                }
-                secondDone = true;
-            });
-        } catch (const std::system_error&) {
-            std::sort(middle, order.end(), before);  // no thread to be had
-        }
-    }
-    try {
-        int uncounted = 0;
-        const int step = twoHalves ? 2 * group : group;
-        std::sort(order.begin(), middle, [&](const Entry& a, const Entry& b) {
-            if (++uncounted == group) {
-                uncounted = 0;
-                if (Progress && !Progress->Step(step)) throw EUserAbort(fc_texts::kUserAbort);
-            }
-            return before(a, b);
-        });
-    } catch (...) {
-        stop = true;
-        if (second.joinable()) second.join();
-        throw;
-    }
-    if (AwaitOtherHalf(second, secondDone, Progress.get(), stop)) throw EUserAbort(fc_texts::kUserAbort);
-    std::inplace_merge(order.begin(), middle, order.end(), before);
-    // The results are put into their order in place, cycle by cycle, rather than moved into a
-    // second list: that list would be as large as the first and all of it new memory.
-    constexpr std::size_t kPlaced = SIZE_MAX;
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start].result == kPlaced) continue;
-        TfcResultListItem first = std::move(Results[start]);
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = order[to].result;
-            order[to].result = kPlaced;
-            if (from == start) {
-                Results[to] = std::move(first);
-                break;
-            }
-            Results[to] = std::move(Results[from]);
-            to = from;
-        }
-    }
-    if (Progress) Progress->SetPosition(Progress->Maximum());
-}
+// The sort itself lives with the result list; the manager lends it the run's progress.
+void TfcCustomManager::SortResults() { SortResultList(Results, Progress.get(), ParallelStatisticsMinimum); }
 
 bool TfcCustomManager::ProgressStep() { return !Progress || Progress->Step(1); }
 

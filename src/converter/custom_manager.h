@@ -3,17 +3,19 @@
 // sort order, the filter run with its result list. Records are never held in memory: the result
 // list keeps the global record number and the sort key of every accepted record.
 //
+// The reading of a large delivery in two halves at once (read_in_halves.h) and the sort of the
+// result list (result_list.h) live beside it.
+//
 // A record format fills the creation slots (CreateFilters, CreateSortFields, CreateLoader,
 // CreateDataFieldManagers) and is made with CreateFrame<T>(folder).
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/progress_info.h"
 #include "converter/record_filters.h"
+#include "converter/result_list.h"
 #include "converter/sort_fields.h"
 #include "converter/source_loader.h"
 #include "fields/data_field_manager.h"
@@ -21,12 +23,6 @@
 namespace vk {
 
 class TVarPool;
-
-struct TfcResultListItem {
-    int RecordIndex = -1;  // global record number
-    std::string SortKey;
-};
-using TfcResultList = std::vector<TfcResultListItem>;
 
 class TfcCustomManager : public IDataFieldOwner {
 public:
@@ -44,8 +40,8 @@ public:
     virtual void CreateSortFields();  // base: empties SortFields
     virtual void CreateLoader();  // base: no loader
     virtual void CreateDataFieldManagers();  // base: none
-    // Sorts Results by SortKey (locale-aware, case-sensitive), advancing the progress with every
-    // comparison; raises "Abbruch durch den Benutzer." when the user cancels.
+    // Sorts Results by SortKey (locale-aware, case-sensitive; SortResultList), advancing the
+    // progress in groups of comparisons; raises "Abbruch durch den Benutzer." when the user cancels.
     virtual void SortResults();
     // Manager block of the configuration file.
     virtual void SaveToPool(TVarPool& pool);
@@ -99,20 +95,6 @@ public:
     int ParallelStatisticsMinimum = 4096;
 
 protected:
-    // Reads records [first, last) through `loader`, the second half's reader when `second`;
-    // returns the text of the first record that fails, else nothing. `progress` is given on the
-    // user interface thread only; `stop` tells the other half to end.
-    using THalfReader = std::function<std::string(TfcSourceLoader& loader, int first, int last, bool second,
-                                                  TProgressInfo* progress, std::atomic<bool>& stop)>;
-    // Reads records [0, count) with `readHalf`: with a `reader`, the second half at the same time
-    // on another thread. The window goes on taking events (and a cancel) while this thread waits
-    // for the other. Returns the first half's error, else the second's.
-    std::string ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress, const std::string& text,
-                             const THalfReader& readHalf);
-    // Waits until `worker` has set `done` and joins it; the window goes on taking events
-    // meanwhile, and a cancel on `progress` sets `stop` (for the worker) and gives true.
-    static bool AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
-                               std::atomic<bool>& stop);
     void CollectValues(int recordCount, TProgressInfo& progress);
     // Reads records [first, last) through `loader` and counts their filter values into
     // `values` (one per filter); stops at the first record that fails, whose text it returns.

@@ -119,8 +119,8 @@ std::string SettingsRootPath(const TProductInfo& product, const std::string& pre
 }
 
 TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui,
-                       const TStartOptions& options)
-    : product_(std::move(product)), options_(options), makeConverter_(std::move(makeConverter)) {
+                       const TStartOptions& options, IConverterDialogs* dialogs)
+    : product_(std::move(product)), options_(options), makeConverter_(std::move(makeConverter)), dialogs_(dialogs) {
     settings_ = std::make_unique<TfcSettings>(SettingsRootPath(product_, options_.RegKeyPrefix));
     settings_->OnStorageUnusable = [](const std::string& reason) {
         ShowMessageBox(Format(kSettingsInMemory, reason), DialogType::Warning, mbOK);
@@ -172,6 +172,7 @@ void TfcSession::WriteStartValues() {
 
 void TfcSession::CreateConverter() {
     converter_ = makeConverter_();
+    converter_->Dialogs = dialogs_;
     SetInteractive(interactive_);
 }
 

@@ -91,11 +91,12 @@ public:
 
     // Creates and loads the settings store under the product's key (one level deeper with
     // `options.RegKeyPrefix`), writes the "System" values, forces "Dlgs" 1100 = No and
-    // 1020 = OK, installs `ui` (not owned) and creates the converter. When the settings cannot
-    // be kept (unusable folder or file) a warning is shown once and the store keeps them in
+    // 1020 = OK, installs `ui` (not owned) and creates the converter. Every converter the
+    // session makes asks through `dialogs` (not owned; none without windows). When the settings
+    // cannot be kept (unusable folder or file) a warning is shown once and the store keeps them in
     // memory; another program holding the settings lock too long raises ERegistryLocked.
-    TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui,
-               const TStartOptions& options);
+    TfcSession(TProductInfo product, ConverterFactory makeConverter, IUserInteraction& ui, const TStartOptions& options,
+               IConverterDialogs* dialogs = nullptr);
     // Frees the converter (its extraction folders go), saves the settings store (an error is
     // shown), uninstalls store and user interaction.
     ~TfcSession();
@@ -198,6 +199,7 @@ private:
     TProductInfo product_;
     TStartOptions options_;
     ConverterFactory makeConverter_;
+    IConverterDialogs* dialogs_ = nullptr;
     std::unique_ptr<TfcSettings> settings_;
     std::unique_ptr<TovHelp> help_;
     std::unique_ptr<TfcCustomConverter> converter_;

@@ -21,10 +21,11 @@ const TProductInfo& VelorandProduct() {
     return product;
 }
 
-std::unique_ptr<TfcSession> CreateVelorandSession(IUserInteraction& ui, const TStartOptions& options) {
+std::unique_ptr<TfcSession> CreateVelorandSession(IUserInteraction& ui, const TStartOptions& options,
+                                                  IConverterDialogs* dialogs) {
     return std::make_unique<TfcSession>(
-        VelorandProduct(), [] { return std::unique_ptr<TfcCustomConverter>(CreateFrame<TVLConverter>()); }, ui,
-        options);
+        VelorandProduct(), [] { return std::unique_ptr<TfcCustomConverter>(CreateFrame<TVLConverter>()); }, ui, options,
+        dialogs);
 }
 
 }  // namespace vk

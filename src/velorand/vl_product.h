@@ -9,7 +9,9 @@ namespace vk {
 
 const TProductInfo& VelorandProduct();
 
-// The session of the Velorand-Konverter: settings under its key, a TVLConverter.
-std::unique_ptr<TfcSession> CreateVelorandSession(IUserInteraction& ui, const TStartOptions& options);
+// The session of the Velorand-Konverter: settings under its key, a TVLConverter asking through
+// `dialogs` (none without windows).
+std::unique_ptr<TfcSession> CreateVelorandSession(IUserInteraction& ui, const TStartOptions& options,
+                                                  IConverterDialogs* dialogs = nullptr);
 
 }  // namespace vk

@@ -54,4 +54,20 @@ void BoxAnswerer::Poll() {
 
 std::string ExampleDelivery() { return std::string(VK_SOURCE_DIR) + "/examples/lieferung/velorand_beispiel.txt"; }
 
+void ProgramFixture::SetUpProgram(bool start) {
+    env = std::make_unique<TestEnvironment>();
+    boxes = std::make_unique<BoxAnswerer>();
+    if (start) StartProgram();
+}
+
+void ProgramFixture::StartProgram(const std::vector<std::string>& parameters) {
+    program = std::make_unique<app::TProgram>(parameters, env->PathS("bin/velorand-konverter"));
+}
+
+void ProgramFixture::TearDownProgram() {
+    program.reset();
+    boxes.reset();
+    env.reset();
+}
+
 }  // namespace vk::apptest

@@ -1,12 +1,17 @@
 #pragma once
-// Helpers of the window program's Qt tests: a private settings and temporary folder, and an
-// answerer that clicks the buttons of the message boxes the windows show.
+// Helpers of the window program's Qt tests: a private settings and temporary folder, an
+// answerer that clicks the buttons of the message boxes the windows show, and the fixture that
+// starts the program with both.
 #include <deque>
+#include <memory>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <string>
+#include <vector>
+
+#include "app/program.h"
 
 namespace vk::apptest {
 
@@ -44,5 +49,21 @@ private:
 
 // The example delivery of the project.
 std::string ExampleDelivery();
+
+// The set-up the window tests share: a fresh TestEnvironment, a BoxAnswerer and the program (its
+// main window not shown). A test class derives from it, calls SetUpProgram from its init() slot and
+// TearDownProgram from its cleanup() slot.
+class ProgramFixture {
+protected:
+    // Without `start` the test starts the program itself (StartProgram), with its own arguments.
+    void SetUpProgram(bool start = true);
+    void StartProgram(const std::vector<std::string>& parameters = {});
+    // The program first, then the answerer, then the folder the program's settings live in.
+    void TearDownProgram();
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<BoxAnswerer> boxes;
+    std::unique_ptr<app::TProgram> program;
+};
 
 }  // namespace vk::apptest

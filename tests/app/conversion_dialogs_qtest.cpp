@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,26 +65,15 @@ void OnDialog(std::function<void(D&)> step) {
 
 }  // namespace
 
-class ConversionDialogsTest : public QObject {
+class ConversionDialogsTest : public QObject, apptest::ProgramFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<apptest::TestEnvironment> env;
-    std::unique_ptr<apptest::BoxAnswerer> boxes;
-    std::unique_ptr<app::TProgram> program;
     TfcCustomConverter& Converter() { return program->Session().Converter(); }
     TDataFieldDefs& ExportDefs() { return *Converter().Manager->ExportFields->Defs; }
 
 private slots:
-    void init() {
-        env = std::make_unique<apptest::TestEnvironment>();
-        boxes = std::make_unique<apptest::BoxAnswerer>();
-        program = std::make_unique<app::TProgram>(std::vector<std::string>{}, env->PathS("bin/velorand-konverter"));
-    }
-    void cleanup() {
-        program.reset();
-        boxes.reset();
-        env.reset();
-    }
+    void init() { SetUpProgram(); }
+    void cleanup() { TearDownProgram(); }
 
     void filterOneValueCannotBeActivated() {
         TFilterEditRequest request;
@@ -138,7 +126,8 @@ private slots:
         dialog.reject();
     }
 
-    void filterTickOperationsStayFastWithManyValues() {
+    // How long these take is measured by bench/filter_dialog_bench.sh.
+    void filterClearAndSelectAllWithManyValues() {
         TFilterEditRequest request;
         FillFilters(request, 2, 100000);
         app::TFilterDialog dialog(request);
@@ -146,13 +135,11 @@ private slots:
         dialog.Pages()->setCurrentIndex(1);
         dialog.ActivateBox(1)->setChecked(true);
         QApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
         dialog.ClearButton(1)->click();
         QApplication::processEvents();
+        QCOMPARE(dialog.Edit().TickedCount(1), 0);
         dialog.SelectAllButton(1)->click();
         QApplication::processEvents();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(dialog.Edit().TickedCount(1), 100000);
     }
 

@@ -20,14 +20,10 @@
 
 using namespace vk;
 using vk::app::TMainWindow;
-using vk::app::TProgram;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, apptest::ProgramFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<apptest::TestEnvironment> env;
-    std::unique_ptr<apptest::BoxAnswerer> boxes;
-    std::unique_ptr<TProgram> program;
     std::deque<std::vector<std::string>> chosen;  // answers of the open dialogs
     QStringList saveDialogs;  // initial names the save dialogs were asked with
     std::string saveAnswer;
@@ -37,7 +33,7 @@ private:
     int SourceCount() { return Session().Converter().Manager->Loader->Files.Count(); }
 
     void Open(const std::vector<std::string>& parameters = {}, bool show = true) {
-        program = std::make_unique<TProgram>(parameters, env->PathS("bin/velorand-konverter"));
+        StartProgram(parameters);
         if (!show) return;
         Window().show();
         QApplication::processEvents();
@@ -62,8 +58,7 @@ private:
 
 private slots:
     void init() {
-        env = std::make_unique<apptest::TestEnvironment>();
-        boxes = std::make_unique<apptest::BoxAnswerer>();
+        SetUpProgram(false);
         chosen.clear();
         saveDialogs.clear();
         saveAnswer.clear();
@@ -87,11 +82,7 @@ private slots:
             return saveAnswer;
         };
     }
-    void cleanup() {
-        program.reset();
-        boxes.reset();
-        env.reset();
-    }
+    void cleanup() { TearDownProgram(); }
 
     void chooseSourcesReplaceExtendAlreadyInList() {
         Open();

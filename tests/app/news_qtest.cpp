@@ -48,27 +48,15 @@ void ClickLabel(QLabel* label) { QTest::mouseClick(label, Qt::LeftButton, {}, la
 
 }  // namespace
 
-class NewsWindowsTest : public QObject {
+class NewsWindowsTest : public QObject, apptest::ProgramFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<apptest::TestEnvironment> env;
-    std::unique_ptr<apptest::BoxAnswerer> boxes;
-    std::unique_ptr<app::TProgram> program;
-
     TCustomSettings& Store() { return *Settings(); }
     std::string Read(const std::string& id) { return Store().ReadString(ns::kSection, id, "<fehlt>"); }
 
 private slots:
-    void init() {
-        env = std::make_unique<apptest::TestEnvironment>();
-        boxes = std::make_unique<apptest::BoxAnswerer>();
-        program = std::make_unique<app::TProgram>(std::vector<std::string>{}, env->PathS("bin/velorand-konverter"));
-    }
-    void cleanup() {
-        program.reset();
-        boxes.reset();
-        env.reset();
-    }
+    void init() { SetUpProgram(); }
+    void cleanup() { TearDownProgram(); }
 
     void optionsPageLoadsRefusesAndSaves() {
         const std::uint8_t state = ns::PersistState(Store());

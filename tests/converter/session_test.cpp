@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scripted_user_interaction.h"
+#include "converter/converter_dialogs.h"
 #include "converter_fixture.h"
 #include "support/settings_folders.h"
 #include "velorand/vl_product.h"
@@ -143,6 +144,33 @@ TEST_F(SessionTest, FailedLoadLeavesACleanConverter) {
     EXPECT_EQ(session->Converter().ExportInfo.ExportFormat, 6);
     EXPECT_FALSE(session->Converter().Modified);
     EXPECT_EQ(session->ConfigFileName, "");
+}
+
+// The dialogs a session is started with: every converter it makes asks through them, also the
+// clean one that replaces a converter after a failed load; a session without them edits nothing.
+TEST_F(SessionTest, ConvertersAskThroughTheSessionsDialogs) {
+    struct RecordingDialogs : IConverterDialogs {
+        bool ExecuteExportSettings(TWindowRef, TExportSettingsRequest& request) override {
+            request.FormatID = 9;
+            return ++exportCalls > 0;
+        }
+        bool ExecuteFilterDialog(TWindowRef, TFilterEditRequest&) override { return ++filterCalls > 0; }
+        int exportCalls = 0;
+        int filterCalls = 0;
+    } dialogs;
+    auto session = CreateVelorandSession(ui, ParseStartOptions({}), &dialogs);
+    EXPECT_TRUE(session->Converter().EditFilter());
+    EXPECT_EQ(dialogs.filterCalls, 1);
+    std::string error;
+    EXPECT_FALSE(session->LoadConfiguration(Write("kaputt.cfg", "keine Konfiguration"), error));
+    EXPECT_TRUE(session->Converter().EditExportFormat());
+    EXPECT_EQ(dialogs.exportCalls, 1);
+    EXPECT_EQ(session->Converter().ExportInfo.ExportFormat, 9);
+
+    auto withoutWindows = Start();
+    EXPECT_FALSE(withoutWindows->Converter().EditFilter());
+    EXPECT_FALSE(withoutWindows->Converter().EditExportFormat());
+    EXPECT_EQ(dialogs.filterCalls + dialogs.exportCalls, 2);
 }
 
 TEST_F(SessionTest, ChoosingSourcesReplacesExtendsOrKeepsTheList) {

@@ -208,7 +208,7 @@ TEST_F(ExcelExportTest, EveryDataTypeReadBackByXlrdAndLibreOffice) {
     test::Run("command -v soffice", status);
     if (status != 0) GTEST_SKIP() << "soffice is not installed";
     // One start converts both (starting takes seconds); a private profile and a fixed locale.
-    const std::string dir = dir_.string();
+    const std::string dir = folder_.Path().string();
     const std::string log =
         test::Run("cd '" + dir + "' && LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" + dir +
                       "/profile --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' "

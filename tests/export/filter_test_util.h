@@ -3,15 +3,11 @@
 // export run through the filter protocol.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "export/export_filter.h"
+#include "support/test_folder.h"
 
 namespace vk::test {
 
@@ -25,20 +21,9 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class FilterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A fresh folder of its own: tests of several builds may run at the same time.
-        std::string pattern = (std::filesystem::temp_directory_path() / "vk-filters-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string ReadBytes(const std::string& path) { return testsupport::ReadFile(path); }
 
     static void SetColumns(TExportFilter& filter, const std::vector<Column>& columns) {
         filter.FieldDefs().Clear();
@@ -61,7 +46,8 @@ protected:
         return ReadBytes(filter.FileName());
     }
 
-    std::filesystem::path dir_;
+    // A fresh folder of its own: tests of several builds may run at the same time.
+    testsupport::TestFolder folder_{"vk-filters"};
 };
 
 }  // namespace vk::test

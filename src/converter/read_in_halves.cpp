@@ -1,0 +1,63 @@
+#include "converter/read_in_halves.h"
+
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+#include "common/user_interaction.h"
+#include "converter/converter_texts.h"
+
+namespace vk {
+
+std::string ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int count, TProgressInfo& progress,
+                         const std::string& text, const THalfReader& readHalf) {
+    int half = count;
+    std::string secondError;
+    std::atomic<bool> stop = false;  // the user cancelled or the first half failed: the other ends too
+    std::atomic<bool> secondDone = false;
+    std::thread second;
+    if (reader) {
+        half = count / 2;
+        try {
+            second = std::thread([&] {
+                try {
+                    secondError = readHalf(*reader, half, count, true, nullptr, stop);
+                } catch (const std::exception& e) {
+                    secondError = e.what();
+                }
+                secondDone = true;
+            });
+        } catch (const std::system_error&) {
+            half = count;  // no thread to be had: this thread reads everything
+        }
+    }
+    std::string error;
+    try {
+        progress.Restart(half, text);
+        error = readHalf(loader, 0, half, false, &progress, stop);
+    } catch (...) {
+        stop = true;
+        if (second.joinable()) second.join();  // a running thread must not outlive its data
+        throw;
+    }
+    if (!error.empty()) stop = true;  // an error of the first half comes first anyway
+    if (AwaitOtherHalf(second, secondDone, &progress, stop)) error = fc_texts::kUserAbort;
+    return error.empty() ? secondError : error;
+}
+
+bool AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
+                    std::atomic<bool>& stop) {
+    bool cancelled = false;
+    while (worker.joinable() && !done) {
+        UserInteraction().ProcessMessages();
+        if (progress && progress->Cancelled()) {
+            stop = true;
+            cancelled = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (worker.joinable()) worker.join();
+    return cancelled;
+}
+
+}  // namespace vk
