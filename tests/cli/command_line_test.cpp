@@ -1,10 +1,13 @@
 // velorand-cli as a command-line tool: --version, --help, --list-formats, the GNU option forms,
 // the one-line answers to wrong calls, and export to standard output.
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/json_text.h"
 #include "cli_fixture.h"
+#include "common/codepage.h"
 #include "generator/vl_generator.h"
 
 namespace vk::clitest {
@@ -143,6 +146,23 @@ TEST_F(CommandLineTest, ExportToStandardOutput) {
     EXPECT_NE(r.err.find("Das Format \"dBASE III,IV-Datei\" kann nicht auf die Standardausgabe geschrieben werden"),
               std::string::npos)
         << r.err;
+}
+
+// "--options" takes the UTF-8 character set: names with umlauts in UTF-8, and every fixed-width
+// line as many characters long.
+TEST_F(CommandLineTest, Utf8CharacterSet) {
+    const std::string example = std::string(VK_SOURCE_DIR) + "/examples/lieferung/velorand_beispiel.txt";
+    const CliResult delimited = Run({"--format=1", "--options=0|1|;|\"|0|\n|2", "--out=-", example});
+    ASSERT_EQ(delimited.exitCode, 0) << delimited.err;
+    EXPECT_NE(delimited.out.find("\"\u00d6zt\u00fcrk\""), std::string::npos);
+    const CliResult fixed = Run({"--format=2", "--options=0|\n|2|0|0", "--out=-", example});
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
+    EXPECT_NE(fixed.out.find("\u00d6zt\u00fcrk "), std::string::npos);
+    std::set<std::size_t> widths;
+    std::istringstream lines(fixed.out);
+    for (std::string line; std::getline(lines, line);) widths.insert(Utf8Length(line));
+    EXPECT_EQ(widths.size(), 1u);
+    EXPECT_NE(fixed.out.size(), Utf8Length(fixed.out));  // there are characters of several bytes
 }
 
 TEST(JsonTextTest, StringsAreEscapedToValidJson) {
