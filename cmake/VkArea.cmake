@@ -1,62 +1,62 @@
-# vk_area(NAME [LIBS lib...])
+# vk_area(NAME [USES area...] [LIBS lib...])
 #   One core area: every .cpp of the calling folder becomes the object library vk_NAME.
+#   USES names the areas whose headers it includes. Each must be declared before it (the order of
+#   VK_AREAS in the top CMakeLists.txt), so the areas cannot form a circle. The area sees its own
+#   headers, those of the areas it uses and theirs in turn: its include folder holds links to just
+#   those source folders, so any other #include does not compile. It links the areas it uses,
+#   which bring their external libraries.
 #   LIBS are external libraries the area needs (usage requirements travel with it).
-#
-#   The areas form a ladder (VK_AREAS in the top CMakeLists.txt, lowest first). An area sees only
-#   the headers of itself and the areas below it: its include folder holds links to just those
-#   source folders, so an upward #include does not compile. It links the area right below it,
-#   which brings the external libraries of all lower areas.
 function(vk_area name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "USES;LIBS" ${ARGN})
+  set(visible ${name})
+  foreach(used IN LISTS A_USES)
+    get_property(declared GLOBAL PROPERTY VK_AREA_SEES_${used} SET)
+    if(NOT declared)
+      message(FATAL_ERROR "Area ${name} uses ${used}, which is not declared before it.")
+    endif()
+    get_property(sees GLOBAL PROPERTY VK_AREA_SEES_${used})
+    list(APPEND visible ${sees})
+  endforeach()
+  list(REMOVE_DUPLICATES visible)
+  set_property(GLOBAL PROPERTY VK_AREA_SEES_${name} ${visible})
+  vk_area_include_folder(${name} "${visible}" include_dir)
+
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT srcs)
-    return()
-  endif()
   add_library(vk_${name} OBJECT ${srcs})
-  target_include_directories(vk_${name} PUBLIC $<BUILD_INTERFACE:${VK_LADDER_DIR}/${name}>)
-  vk_area_below(${name} below)
-  if(below)
-    target_link_libraries(vk_${name} PUBLIC vk_${below})
-  endif()
+  # The own folder holds everything the area sees; the used areas' folders follow, highest first,
+  # in a fixed order: an area's compile line changes only when what it sees changes, which keeps
+  # the compiler cache useful.
+  target_include_directories(vk_${name} PUBLIC $<BUILD_INTERFACE:${include_dir}>)
+  list(REVERSE VK_AREAS)
+  foreach(a IN LISTS VK_AREAS)
+    if(NOT a STREQUAL name AND a IN_LIST visible)
+      target_include_directories(vk_${name} PUBLIC $<BUILD_INTERFACE:${VK_AREA_INCLUDE_DIR}/${a}>)
+    endif()
+  endforeach()
+  foreach(used IN LISTS A_USES)
+    target_link_libraries(vk_${name} PUBLIC vk_${used})
+  endforeach()
   if(A_LIBS)
     target_link_libraries(vk_${name} PUBLIC ${A_LIBS})
   endif()
   set_property(GLOBAL APPEND PROPERTY VK_AREA_TARGETS vk_${name})
 endfunction()
 
-# vk_area_below(NAME OUT): the nearest area below NAME that has a library, or empty.
-function(vk_area_below name out)
-  set(result "")
-  foreach(a IN LISTS VK_AREAS)
-    if(a STREQUAL name)
-      break()
-    endif()
-    if(TARGET vk_${a})
-      set(result ${a})
-    endif()
+# vk_area_include_folder(NAME VISIBLE OUT): a fresh folder below VK_AREA_INCLUDE_DIR holding links
+# to the source folders of the areas VISIBLE; its path in OUT.
+function(vk_area_include_folder name visible out)
+  set(dir ${VK_AREA_INCLUDE_DIR}/${name})
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  foreach(v IN LISTS visible)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${v} ${dir}/${v} SYMBOLIC)
   endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
-# vk_make_ladder(): one include folder per area under VK_LADDER_DIR, holding links to the source
-# folders of that area and every area below it.
-function(vk_make_ladder)
-  set(visible "")
-  foreach(a IN LISTS VK_AREAS)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/src/${a})
-      list(APPEND visible ${a})
-    endif()
-    file(REMOVE_RECURSE ${VK_LADDER_DIR}/${a})
-    file(MAKE_DIRECTORY ${VK_LADDER_DIR}/${a})
-    foreach(v IN LISTS visible)
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${v} ${VK_LADDER_DIR}/${a}/${v} SYMBOLIC)
-    endforeach()
-  endforeach()
+  set(${out} ${dir} PARENT_SCOPE)
 endfunction()
 
 # vk_tests(NAME [AREAS area...] [LIBS lib...])
 #   The tests of the calling folder: every *_test.cpp goes into one GoogleTest program NAME.
-#   AREAS names the core areas it links directly (lower layers test without the upper ones);
+#   AREAS names the core areas it links directly (an area is tested without the ones above it);
 #   without AREAS the program links the whole core.
 #   Every fuzz_*.cpp becomes a libFuzzer target when VK_FUZZ is on.
 function(vk_tests name)

@@ -23,6 +23,7 @@
 #include "news/news_items.h"
 #include "news/news_texts.h"
 #include "news/news_update_mgr.h"
+#include "news/news_window_rules.h"
 #include "news/redirector.h"
 
 namespace vk::app {
@@ -156,7 +157,14 @@ void TNewsWindow::Fill() {
     }
     const int count = list_.Count();
     if (count == 0) entriesLayout_->addWidget(EmptyPanel());
-    for (int i = 0; i < count; ++i) entriesLayout_->addWidget(EntryPanel(i));
+    for (int i = 0; i < EntryPanelCount(count); ++i) entriesLayout_->addWidget(EntryPanel(i));
+    if (const std::string more = MoreEntriesText(count); !more.empty()) {
+        auto* line = Plain(QString::fromStdString(more), false);
+        line->setObjectName("MoreEntries");
+        line->setWordWrap(true);
+        line->setContentsMargins(3, 6, 3, 3);
+        entriesLayout_->addWidget(line);
+    }
     entriesLayout_->addStretch(1);
     QApplication::restoreOverrideCursor();
     setUpdatesEnabled(true);

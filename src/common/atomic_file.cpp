@@ -95,6 +95,10 @@ void TAtomicFile::DropReplacedCache() const {
     ::close(fd);
 }
 
+void TAtomicFile::RemoveTarget() const {
+    if (::unlink(target_.c_str()) != 0 && errno != ENOENT) Fail("Cannot replace file", errno);
+}
+
 void TAtomicFile::Discard() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -120,9 +124,22 @@ const TAtomicFile* TOutputFileSet::Find(const std::string& target) const {
 }
 
 void TOutputFileSet::CommitAll(const std::function<void()>& whileSyncing) {
+    const auto step = [this] {
+        if (BeforeEachStep) BeforeEachStep();
+    };
     try {
+        // Everything on disk first: the time without a description is then only that of the
+        // renames.
         if (whileSyncing) SyncAll(whileSyncing);
-        for (auto& file : files_) file->Commit();
+        for (auto& file : files_) file->Sync();
+        for (std::size_t i = 1; i < files_.size(); ++i) {
+            step();
+            files_[i]->RemoveTarget();
+        }
+        for (auto& file : files_) {
+            step();
+            file->Commit();
+        }
     } catch (...) {
         DiscardAll();
         throw;

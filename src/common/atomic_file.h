@@ -47,6 +47,8 @@ public:
     // Drops the cached pages of the file the commit will replace: a large cached file costs the
     // rename tens of milliseconds to let go of otherwise. Only a hint; the file stays as it is.
     void DropReplacedCache() const;
+    // Removes the file Commit will replace, when there is one.
+    void RemoveTarget() const;
     // Removes the new file now (also done by the destructor).
     void Discard();
     bool Committed() const { return committed_; }
@@ -65,6 +67,10 @@ private:
 // Several files that succeed or fail together (an export with its ".INF" and description file):
 // each is staged beside its target, and CommitAll replaces the targets only when all were
 // written. Destroyed without CommitAll, it removes every staged file and touches no target.
+//
+// The first file staged is the data; the others describe it. CommitAll removes the old
+// descriptions before the new data takes its place and renames the new ones last, so that a
+// process killed at any moment leaves no description beside data it does not describe.
 class TOutputFileSet {
 public:
     // The path to write `target` to (staged once; asking again gives the same path).
@@ -79,6 +85,9 @@ public:
     // The targets as they were given, in staging order.
     std::vector<std::string> Targets() const;
     bool Empty() const { return files_.empty(); }
+
+    // Called before every removal and rename of CommitAll (tests look at the folder there).
+    std::function<void()> BeforeEachStep;
 
 private:
     void SyncAll(const std::function<void()>& whileSyncing);

@@ -22,8 +22,17 @@ TovHelp::~TovHelp() {
     if (g_help == this) g_help = nullptr;
 }
 
-void TovHelp::SetHelpFile(const std::string& file) {
-    helpFolder_ = std::filesystem::path(file).replace_extension(".html").string();
+void TovHelp::SetHelpFile(const std::string& file) { helpFolder_ = HelpFolderOf(file); }
+
+std::string HelpFolderOf(const std::string& programFile) {
+    namespace fs = std::filesystem;
+    const fs::path program(programFile);
+    // An installed program keeps its data apart from the binaries: <prefix>/bin/NAME finds its
+    // pages in <prefix>/share/NAME/help.
+    const fs::path shared = program.parent_path().parent_path() / "share" / program.stem() / "help";
+    std::error_code error;
+    if (fs::is_directory(shared, error)) return shared.lexically_normal().string();
+    return fs::path(programFile).replace_extension(".html").string();
 }
 
 std::string TovHelp::PageOf(HelpCommand command, int context) const {

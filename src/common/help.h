@@ -1,8 +1,8 @@
 #pragma once
-// The program's help: HTML pages of our own, one per help context number, in a folder beside the
-// program (the help file's name with the extension ".html": velorand-konverter.html/100000.html,
-// index.html for the contents). Before a topic is shown the notice of the help (a remembered-
-// answer information box) is given. The window program supplies the viewer that shows pages.
+// The program's help: HTML pages of our own, one per help context number (100000.html, index.html
+// for the contents) in the program's help folder (HelpFolderOf). Before a topic is shown the notice
+// of the help (a remembered-answer information box) is given. The window program supplies the
+// viewer that shows pages.
 #include <memory>
 #include <string>
 
@@ -26,7 +26,7 @@ public:
     TovHelp(const TovHelp&) = delete;
     TovHelp& operator=(const TovHelp&) = delete;
 
-    // `file` with its extension changed to ".html" names the folder of the help pages.
+    // The help pages of the program `file` are in HelpFolderOf(file).
     void SetHelpFile(const std::string& file);
     void SetNoticeText(const std::string& text) { NoticeText = text; }
     void SetNoticeDialogNumber(int number) { NoticeDialogNumber = number; }
@@ -47,6 +47,11 @@ public:
 private:
     std::string helpFolder_;
 };
+
+// The folder of the help pages of `programFile` (PREFIX/bin/NAME): PREFIX/share/NAME/help where
+// that folder exists (an installation, or the build folder), else the program file's name with the
+// extension ".html" beside it.
+std::string HelpFolderOf(const std::string& programFile);
 
 // The program's help object, or nullptr (none created, or its creation failed).
 TovHelp* ApplicationHelp();

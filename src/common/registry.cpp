@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/atomic_file.h"
+#include "common/format.h"
 #include "common/text_utils.h"
 #include "common/utf8.h"
 
@@ -23,6 +25,7 @@ constexpr std::string_view kDamagedName = "registry.bad";
 constexpr std::string_view kHeader = "# Velorand-Konverter settings, format 1\n";
 // A settings file is small; anything beyond this is not ours and is not read into memory.
 constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr const char* kKeyTooDeep = "Ein Einstellungsschlüssel darf höchstens %d Ebenen tief sein.";
 
 // --- escaping of names and texts in the file ------------------------------------------------
 
@@ -157,8 +160,11 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 // --- the text form --------------------------------------------------------------------------
 
+// The depth of the recursion is bounded by kMaxRegistryKeyDepth (ParseLine, MakeKey).
 void SerializeKey(const RegistryKey& key, std::vector<std::string>& path, std::string& out) {
-    if (!path.empty() || !key.values.empty()) {
+    // A key line repeats the whole path; writing one for every key on the way down would make
+    // the text grow with the square of the depth. A key with subkeys is made by their lines.
+    if (!key.values.empty() || (!path.empty() && key.subkeys.empty())) {
         out += "key";
         for (const auto& part : path) {
             out += '\t';
@@ -187,41 +193,47 @@ void SerializeKey(const RegistryKey& key, std::vector<std::string>& path, std::s
     }
 }
 
-// One line of the file applied to the tree; false when it cannot be read.
-bool ParseLine(std::string_view line, RegistryKey& root, RegistryKey*& current) {
+enum class LineResult { Read, Bad, TooDeep };
+
+// One line of the file applied to the tree.
+LineResult ParseLine(std::string_view line, RegistryKey& root, RegistryKey*& current) {
+    // Counted before the fields are split, so that a line of a million tabs costs no memory.
+    const auto tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    const std::string_view kind = line.substr(0, line.find('\t'));
+    if (kind == "key" && tabs > kMaxRegistryKeyDepth) return LineResult::TooDeep;
+    if (kind != "key" && tabs != 2) return LineResult::Bad;
     const auto fields = SplitFields(line);
-    const std::string_view kind = fields[0];
     if (kind == "key") {
         std::vector<std::string> parts(fields.size() - 1);
         for (std::size_t i = 1; i < fields.size(); ++i) {
             std::string& part = parts[i - 1];
-            if (!Unescape(fields[i], part) || part.empty() || part.find('\\') != std::string::npos) return false;
+            if (!Unescape(fields[i], part) || part.empty() || part.find('\\') != std::string::npos)
+                return LineResult::Bad;
         }
         RegistryKey* key = &root;
         for (const auto& part : parts) key = &key->subkeys[part];
         current = key;
-        return true;
+        return LineResult::Read;
     }
-    if (fields.size() != 3) return false;
     std::string name;
-    if (!Unescape(fields[1], name)) return false;
+    if (!Unescape(fields[1], name)) return LineResult::Bad;
     RegistryValue value;
     if (kind == "sz") {
         value.type = RegValueType::String;
-        if (!Unescape(fields[2], value.data)) return false;
+        if (!Unescape(fields[2], value.data)) return LineResult::Bad;
     } else if (kind == "dword") {
         value.type = RegValueType::Integer;
         const auto d = fields[2];
         const auto res = std::from_chars(d.data(), d.data() + d.size(), value.number);
-        if (d.empty() || res.ec != std::errc() || res.ptr != d.data() + d.size()) return false;
+        if (d.empty() || res.ec != std::errc() || res.ptr != d.data() + d.size()) return LineResult::Bad;
     } else if (kind == "binary") {
         value.type = RegValueType::Binary;
-        if (!FromHex(fields[2], value.data)) return false;
+        if (!FromHex(fields[2], value.data)) return LineResult::Bad;
     } else {
-        return false;
+        return LineResult::Bad;
     }
     current->values[name] = std::move(value);
-    return true;
+    return LineResult::Read;
 }
 
 template <class Key>  // RegistryKey or const RegistryKey
@@ -236,8 +248,11 @@ Key* FindKey(Key& root, std::string_view path) {
 }
 
 RegistryKey& MakeKey(RegistryKey& root, std::string_view path) {
+    const auto parts = TRegistry::SplitKey(path);
+    if (parts.size() > kMaxRegistryKeyDepth)
+        throw ERegistryError(Format(kKeyTooDeep, static_cast<int>(kMaxRegistryKeyDepth)));
     RegistryKey* key = &root;
-    for (const auto& part : TRegistry::SplitKey(path)) key = &key->subkeys[part];
+    for (const auto& part : parts) key = &key->subkeys[part];
     return *key;
 }
 
@@ -377,7 +392,13 @@ RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines) {
         text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
-        if (!ParseLine(line, root, current)) ++bad;
+        const LineResult result = ParseLine(line, root, current);
+        if (result == LineResult::TooDeep) {
+            // Not a file of ours: none of it is trusted.
+            if (badLines) *badLines = bad + 1;
+            return RegistryKey{};
+        }
+        if (result == LineResult::Bad) ++bad;
     }
     if (badLines) *badLines = bad;
     return root;

@@ -43,8 +43,15 @@ struct RegistryKey {
     std::map<std::string, RegistryKey, LessIgnoreCase> subkeys;
 };
 
+// Keys nest at most this deep, as in the Windows registry. A file with a deeper key was not
+// written by this program: it reads as empty and counts as damaged, and a change of a deeper key
+// raises ERegistryError.
+inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
+
 // The text form of a registry tree. Parse never fails: lines it cannot read are skipped and
-// counted in `badLines`.
+// counted in `badLines`; a key deeper than kMaxRegistryKeyDepth gives an empty tree (one bad line).
+// The text grows linearly with the tree: only keys holding values, and keys without subkeys,
+// get a key line (the keys above them follow from its path).
 std::string SerializeRegistry(const RegistryKey& root);
 RegistryKey ParseRegistry(std::string_view text, std::size_t* badLines = nullptr);
 

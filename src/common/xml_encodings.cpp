@@ -39,6 +39,11 @@ const ByteTable* TableForEncoding(std::string_view name) {
 
 }  // namespace
 
+const std::array<int, 256>* XmlByteMap(std::string_view encoding) {
+    const ByteTable* table = TableForEncoding(encoding);
+    return table ? &table->map : nullptr;
+}
+
 int XMLCALL XmlUnknownEncodingHandler(void*, const XML_Char* name, XML_Encoding* info) {
     const ByteTable* table = name ? TableForEncoding(name) : nullptr;
     if (!table) return XML_STATUS_ERROR;

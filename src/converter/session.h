@@ -98,7 +98,7 @@ public:
     TfcSession(const TfcSession&) = delete;
     TfcSession& operator=(const TfcSession&) = delete;
 
-    // Creates the help object on the pages beside `programFile` ("<program>.html/<context>.html")
+    // Creates the help object on the help pages of `programFile` (HelpFolderOf in common/help.h)
     // with the product's notice (dialog 1020) and `viewer`; a failure is shown and the program
     // goes on without help.
     void StartHelp(const std::string& programFile, std::unique_ptr<IHelpViewer> viewer);

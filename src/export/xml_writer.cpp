@@ -54,18 +54,36 @@ constexpr std::string_view MarkupEntity(char c) {
     }
 }
 
-// The bytes that an escaped text keeps as they are: ASCII but the markup characters.
-constexpr std::array<bool, 256> kKeptWhenEscaped = [] {
-    std::array<bool, 256> kept{};
-    for (int b = 0; b < 0x80; ++b) kept[static_cast<std::size_t>(b)] = MarkupEntity(static_cast<char>(b)).empty();
-    return kept;
-}();
+// The control characters XML 1.0 cannot carry, not even as a character reference: everything
+// below a blank but TAB, LF and CR. They are written as a blank.
+constexpr bool IsForbiddenControl(unsigned char b) { return b < 0x20 && b != '\t' && b != '\n' && b != '\r'; }
 
-// True when all eight bytes of `word` are ASCII and, when `escape` is set, none is a markup
-// character: such words are copied as they are.
+// What an ASCII byte is written as instead of itself: a blank for a forbidden control character,
+// the entity reference of a markup character when `escape` is set; empty when it stays.
+constexpr std::string_view AsciiReplacement(char c, bool escape) {
+    if (IsForbiddenControl(static_cast<unsigned char>(c))) return " ";
+    return escape ? MarkupEntity(c) : std::string_view();
+}
+
+// The bytes that a text keeps as they are: ASCII but forbidden control characters and, when
+// escaped, the markup characters.
+constexpr std::array<bool, 256> KeptBytes(bool escape) {
+    std::array<bool, 256> kept{};
+    for (int b = 0; b < 0x80; ++b)
+        kept[static_cast<std::size_t>(b)] = AsciiReplacement(static_cast<char>(b), escape).empty();
+    return kept;
+}
+constexpr std::array<bool, 256> kKeptWhenEscaped = KeptBytes(true);
+constexpr std::array<bool, 256> kKeptPlain = KeptBytes(false);
+
+// True when one of the eight bytes of the ASCII word `word` is below a blank.
+bool HasControl(std::uint64_t word) { return ((word - wordscan::kOnes * 0x20) & ~word & wordscan::kHighBits) != 0; }
+
+// True when all eight bytes of `word` are ASCII, none is a control character and, when `escape`
+// is set, none is a markup character: such words are copied as they are.
 bool IsPlainWord(std::uint64_t word, bool escape) {
     using wordscan::HasByte;
-    if ((word & wordscan::kHighBits) != 0) return false;
+    if ((word & wordscan::kHighBits) != 0 || HasControl(word)) return false;
     return !escape || !(HasByte(word, '&') || HasByte(word, '<') || HasByte(word, '>') || HasByte(word, '"') ||
                         HasByte(word, '\''));
 }
@@ -82,8 +100,9 @@ int PrintableLatin1At(std::string_view text, std::size_t pos) {
 }
 
 // Appends `text` as ISO-8859-1 bytes, with the markup characters as entity references when
-// `escape` is set. ASCII and the characters U+00A0..U+00FF are copied as their bytes; the other
-// non-ASCII bytes are converted run by run. Every piece starts and ends at a character boundary
+// `escape` is set and the control characters XML cannot carry as blanks. ASCII and the
+// characters U+00A0..U+00FF are copied as their bytes; the other non-ASCII bytes are converted
+// run by run. Every piece starts and ends at a character boundary
 // of the whole (a run ends at an ASCII byte, which no UTF-8 sequence takes), so the pieces
 // convert as the whole would.
 void AppendXmlText(std::string& out, std::string_view text, bool escape) {
@@ -91,13 +110,12 @@ void AppendXmlText(std::string& out, std::string_view text, bool escape) {
     while (pos < text.size()) {
         const std::size_t start = pos;
         while (text.size() - pos >= 8 && IsPlainWord(wordscan::Load8(text.data() + pos), escape)) pos += 8;
-        while (pos < text.size() && (escape ? kKeptWhenEscaped[static_cast<unsigned char>(text[pos])]
-                                            : static_cast<unsigned char>(text[pos]) < 0x80))
-            ++pos;
+        const std::array<bool, 256>& kept = escape ? kKeptWhenEscaped : kKeptPlain;
+        while (pos < text.size() && kept[static_cast<unsigned char>(text[pos])]) ++pos;
         out.append(text, start, pos - start);
         if (pos == text.size()) break;
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            out += MarkupEntity(text[pos++]);
+            out += AsciiReplacement(text[pos++], escape);
             continue;
         }
         if (const int latin1 = PrintableLatin1At(text, pos); latin1 >= 0) {

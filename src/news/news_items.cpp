@@ -36,7 +36,21 @@ VersionKind VersionKindOf(const std::string& text) {
 
 // ---- TNewsList
 
-TNews& TNewsList::Add() { return *entries_.emplace_back(std::make_unique<TNews>()); }
+TNews& TNewsList::Add() {
+    Invalidate();
+    return *entries_.emplace_back(std::make_unique<TNews>());
+}
+
+void TNewsList::Clear() {
+    Invalidate();
+    entries_.clear();
+}
+
+void TNewsList::ClearCategories() {
+    Invalidate();
+    HiddenCategories.clear();
+    ShownCategories.clear();
+}
 
 bool TNewsList::IsVisible(const TNews& news) const {
     if (FilterByDate && !(WholeDays(news.Date) > WholeDays(ShowSince))) return false;
@@ -48,18 +62,23 @@ bool TNewsList::IsVisible(const TNews& news) const {
     return true;
 }
 
-std::vector<const TNews*> TNewsList::Visible() const {
-    std::vector<const TNews*> visible;
-    for (const auto& entry : entries_) {
-        if (IsVisible(*entry)) visible.push_back(entry.get());
-    }
-    return visible;
+TNewsList::FilterState TNewsList::CurrentFilter() const {
+    return {FilterByDate, FilterByCategory, ShowSince, HiddenCategories.size(), ShownCategories.size()};
 }
 
-TNews* TNewsList::Items(int i) const {
-    const std::vector<const TNews*> visible = Visible();
-    return const_cast<TNews*>(visible.at(static_cast<std::size_t>(i)));
+const std::vector<TNews*>& TNewsList::Visible() const {
+    const FilterState filter = CurrentFilter();
+    if (visibleValid_ && filter == visibleFilter_) return visible_;
+    visible_.clear();
+    for (const auto& entry : entries_) {
+        if (IsVisible(*entry)) visible_.push_back(entry.get());
+    }
+    visibleFilter_ = filter;
+    visibleValid_ = true;
+    return visible_;
 }
+
+TNews* TNewsList::Items(int i) const { return Visible().at(static_cast<std::size_t>(i)); }
 
 int TNewsList::Count() const { return static_cast<int>(Visible().size()); }
 
@@ -80,7 +99,8 @@ TDateTime TNewsList::LatestVisibleDate() const {
     self.FilterByDate = false;
     TDateTime latest = 0;
     bool any = false;
-    for (const TNews* news : Visible()) {
+    for (const auto& news : entries_) {
+        if (!IsVisible(*news)) continue;
         if (!any || news->Date > latest) latest = news->Date;
         any = true;
     }
@@ -88,7 +108,10 @@ TDateTime TNewsList::LatestVisibleDate() const {
     return latest;
 }
 
-void TNewsList::SortByDate() { SortNewestFirst(entries_); }
+void TNewsList::SortByDate() {
+    Invalidate();
+    SortNewestFirst(entries_);
+}
 
 void TUpdateList::SortByDate() { SortNewestFirst(entries_); }
 

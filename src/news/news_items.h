@@ -88,7 +88,8 @@ class TNewsList : public TCustomNewsUpdateList {
 public:
     explicit TNewsList(std::string applicationName) : ApplicationName(std::move(applicationName)) {}
 
-    // Only the visible entries count.
+    // Only the visible entries count. Both are constant time: the visible entries are found once
+    // and again only after the entries or the filters changed (a server decides the list's length).
     TNews* Items(int i) const override;
     int Count() const override;
 
@@ -97,11 +98,8 @@ public:
     int AllCount() const { return static_cast<int>(entries_.size()); }
     TNews& All(int i) const { return *entries_.at(static_cast<std::size_t>(i)); }
 
-    void Clear() { entries_.clear(); }
-    void ClearCategories() {
-        HiddenCategories.clear();
-        ShownCategories.clear();
-    }
+    void Clear();
+    void ClearCategories();
     // Stores a changed date and switches the date filter on for a date other than 0.
     void SetShowSince(TDateTime date);
     // Raises ENewsError "Can't filter by date without ShowNewsSince!" when switched on without a date.
@@ -120,8 +118,24 @@ public:
     std::string ApplicationName;
 
 private:
-    std::vector<const TNews*> Visible() const;
+    // What the visible entries were found with; the category lists are public and only ever
+    // filled, emptied or replaced, so their lengths tell a change.
+    struct FilterState {
+        bool byDate = false;
+        bool byCategory = false;
+        TDateTime since = 0;
+        std::size_t hidden = 0;
+        std::size_t shown = 0;
+        bool operator==(const FilterState&) const = default;
+    };
+    FilterState CurrentFilter() const;
+    const std::vector<TNews*>& Visible() const;
+    void Invalidate() { visibleValid_ = false; }
+
     std::vector<std::unique_ptr<TNews>> entries_;
+    mutable std::vector<TNews*> visible_;
+    mutable FilterState visibleFilter_;
+    mutable bool visibleValid_ = false;
 };
 
 class TUpdateList : public TCustomNewsUpdateList {

@@ -68,6 +68,8 @@ inline constexpr std::string_view kClose = "Schließen";
 inline constexpr std::string_view kCopyLink = "Link in Zwischenablage kopieren";
 inline constexpr std::string_view kNoNews = "Derzeit liegen keine aktuellen Neuigkeiten vor.";
 inline constexpr std::string_view kNoUpdates = "Die vorhandenen Module sind bereits alle auf dem neuesten Stand.";
+inline constexpr std::string_view kMoreEntries = "%d weitere, ältere Einträge werden hier nicht angezeigt.";
+inline constexpr std::string_view kOneMoreEntry = "Ein weiterer, älterer Eintrag wird hier nicht angezeigt.";
 inline constexpr std::string_view kAttention = "Achtung!";
 inline constexpr std::string_view kRequiresVersion =
     "Dieses Update setzt die Version \"%s\" voraus. Kontaktieren Sie zwecks Aktualisierung bitte die Hotline.";

@@ -1,5 +1,6 @@
 #include "news/news_update_mgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -125,6 +126,8 @@ int TNewsUpdateMgr::RunNewsCheck(bool manual, const std::string& applicationName
     TDateTime since = settings.ReadFloat(ns::kSection, ns::kLatestNewsItemDate, 0);
     if (since == 0) since = settings.ReadFloat(ns::kSection, ns::kLastNewsCheck, 0);
     if (since == 0) since = Today() - kDaysOfNewsWithoutHistory;
+    // A server's future date must not hide the news dated between today and then.
+    since = std::min(since, Today());
     TNewsList list(applicationName);
     try {
         reader_.ReadNews(text, list, Today());
@@ -133,7 +136,7 @@ int TNewsUpdateMgr::RunNewsCheck(bool manual, const std::string& applicationName
     }
     list.SetShowSince(since);
     const int count = list.Count();
-    LatestNewsDate = list.LatestVisibleDate();
+    LatestNewsDate = std::min(list.LatestVisibleDate(), Today());
     if (count > 0 || manual) {
         wait.reset();
         if (OnShowNews) OnShowNews(list, since);

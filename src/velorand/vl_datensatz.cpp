@@ -59,7 +59,12 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
-int FieldIndexOfKey(std::string_view name) {
+// `expected` is tried first: records list their elements in the fields' order.
+int FieldIndexOfKey(std::string_view name, int expected) {
+    if (expected >= 0 && expected < kVLFieldCount) {
+        const std::string_view key = VLFields[static_cast<std::size_t>(expected)].Key;
+        if (key == name || SameTextAscii(key, name)) return expected;
+    }
     // Runs for every element of every XML record: only the keys of the name's length are compared.
     constexpr std::size_t kLongest = 32;
     static const auto byLength = [] {
@@ -372,8 +377,10 @@ void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     std::size_t count = 0;
     if (ScanSimpleXmlRecord(text, children, count)) {
         std::array<bool, kVLFieldCount> seen{};
+        int expected = 0;
         for (std::size_t c = 0; c < count; ++c) {
-            const int index = FieldIndexOfKey(children[c].Name);
+            const int index = FieldIndexOfKey(children[c].Name, expected);
+            expected = index + 1;
             if (index < 0 || seen[static_cast<std::size_t>(index)]) continue;  // first match counts
             seen[static_cast<std::size_t>(index)] = true;
             if (fields & VLFieldBit(index)) SetField(index, Trim(TrimmedElementText(children[c].Text)), true);
@@ -393,9 +400,11 @@ void TVLDatensatz::ParseXml(std::string_view text, TVLFieldMask fields) {
     if (topLevel.Count() != 1) return;
     const TXMLElement& record = *topLevel.Items(0);
     std::array<bool, kVLFieldCount> seen{};
+    int expected = 0;
     for (int c = 0; c < record.Children.Count(); ++c) {
         const TXMLElement& child = *record.Children.Items(c);
-        const int index = FieldIndexOfKey(child.ElementName);
+        const int index = FieldIndexOfKey(child.ElementName, expected);
+        expected = index + 1;
         if (index < 0 || seen[static_cast<std::size_t>(index)]) continue;  // first match counts
         seen[static_cast<std::size_t>(index)] = true;
         if (fields & VLFieldBit(index)) SetField(index, Trim(child.Text), true);

@@ -1,5 +1,6 @@
 #include "velorand/vl_xml_record.h"
 
+#include <array>
 #include <cstdint>
 
 #include "common/codepage.h"
@@ -9,9 +10,28 @@
 namespace vk {
 namespace {
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+// Byte classes, looked up in one table: the scan runs over every byte of an XML delivery.
+enum : std::uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4, kTextStop = 8 };
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        std::uint8_t k = 0;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') k |= kSpace;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':') k |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') k |= kNameChar;
+        if (c == '<' || c == '&' || c == '\r' || c == ']' || (b < 0x20 && c != '\t' && c != '\n')) k |= kTextStop;
+        classes[static_cast<std::size_t>(b)] = k;
+    }
+    return classes;
+}
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+bool Is(char c, std::uint8_t byteClass) { return (kClasses[static_cast<unsigned char>(c)] & byteClass) != 0; }
+bool IsXmlSpace(char c) { return Is(c, kSpace); }
+bool IsNameStart(char c) { return Is(c, kNameStart); }
+bool IsNameChar(char c) { return Is(c, kNameChar); }
 
 // The characters XML allows in a document.
 bool IsXmlChar(std::uint32_t c) {
@@ -46,45 +66,46 @@ public:
         name = s_.substr(start, pos_ - start);
         return true;
     }
-    // Character data up to the next "<", appended to `out`.
-    bool Text(std::string& out);
+    // Character data up to the next "<", appended to `out` (only checked without one).
+    bool Text(std::string* out);
 
 private:
-    bool Reference(std::string& out);
+    bool Reference(std::string* out);
     bool Number(int base, std::uint32_t& value);
 
     std::string_view s_;
     std::size_t pos_ = 0;
 };
 
-void AppendBytes(std::string& out, std::string_view bytes) {
+void AppendBytes(std::string* out, std::string_view bytes) {
+    if (!out) return;
     if (wordscan::IsAscii(bytes)) {
-        out.append(bytes);
+        out->append(bytes);
         return;
     }
     thread_local std::string converted;
     AssignFromCodePage(converted, bytes, CodePage::Windows1252);
-    out.append(converted);
+    out->append(converted);
 }
 
-bool Cursor::Text(std::string& out) {
+void AppendChar(std::string* out, char c) {
+    if (out) out->push_back(c);
+}
+
+bool Cursor::Text(std::string* out) {
     while (!AtEnd() && s_[pos_] != '<') {
         const std::size_t start = pos_;
-        while (!AtEnd()) {
-            const auto b = static_cast<unsigned char>(s_[pos_]);
-            if (b == '<' || b == '&' || b == '\r' || b == ']' || (b < 0x20 && b != '\t' && b != '\n')) break;
-            ++pos_;
-        }
+        while (!AtEnd() && !Is(s_[pos_], kTextStop)) ++pos_;
         AppendBytes(out, s_.substr(start, pos_ - start));
         if (AtEnd() || s_[pos_] == '<') break;
         const char c = s_[pos_];
         if (c == '\r') {  // the parser hands over CR LF and a lone CR as LF
-            out.push_back('\n');
+            AppendChar(out, '\n');
             ++pos_;
             Take('\n');
         } else if (c == ']') {
             if (s_.substr(pos_, 3) == "]]>") return false;
-            out.push_back(']');
+            AppendChar(out, ']');
             ++pos_;
         } else if (c == '&') {
             if (!Reference(out)) return false;
@@ -114,12 +135,12 @@ bool Cursor::Number(int base, std::uint32_t& value) {
     return digits > 0 && digits <= 8;
 }
 
-bool Cursor::Reference(std::string& out) {
+bool Cursor::Reference(std::string* out) {
     ++pos_;  // "&"
     if (Take('#')) {
         std::uint32_t value = 0;
         if (!Number(Take('x') ? 16 : 10, value) || !Take(';') || !IsXmlChar(value)) return false;
-        utf8::Append(out, value);
+        if (out) utf8::Append(*out, value);
         return true;
     }
     static constexpr struct {
@@ -128,16 +149,15 @@ bool Cursor::Reference(std::string& out) {
     } kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}};
     for (const auto& entity : kEntities) {
         if (TakeText(entity.name)) {
-            out.push_back(entity.value);
+            AppendChar(out, entity.value);
             return true;
         }
     }
     return false;
 }
 
-}  // namespace
-
-bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& children, std::size_t& count) {
+// Without `children` the record is only checked.
+bool ScanRecord(std::string_view text, std::vector<TVLXmlChild>* children, std::size_t& count) {
     count = 0;
     Cursor c(text);
     c.SkipSpace();
@@ -149,17 +169,18 @@ bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& childr
         return c.AtEnd();
     }
     if (!c.Take('>')) return false;
+    TVLXmlChild checked;
     for (;;) {
         c.SkipSpace();
         if (!c.Take('<')) return false;
         if (c.Take('/')) {
-            std::string_view name;
-            if (!c.Name(name) || name != record || !c.Take('>')) return false;
+            // The name is followed by ">", which no name holds: comparing is enough.
+            if (!c.TakeText(record) || !c.Take('>')) return false;
             c.SkipSpace();
             return c.AtEnd();
         }
-        if (count == children.size()) children.emplace_back();
-        TVLXmlChild& child = children[count];
+        if (children && count == children->size()) children->emplace_back();
+        TVLXmlChild& child = children ? (*children)[count] : checked;
         child.Text.clear();
         if (!c.Name(child.Name)) return false;
         if (c.Take('/')) {
@@ -167,13 +188,23 @@ bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& childr
             ++count;
             continue;
         }
-        std::string_view end;
-        if (!c.Take('>') || !c.Text(child.Text) || !c.Take('<') || !c.Take('/') || !c.Name(end) || end != child.Name ||
-            !c.Take('>')) {
+        if (!c.Take('>') || !c.Text(children ? &child.Text : nullptr) || !c.Take('<') || !c.Take('/') ||
+            !c.TakeText(child.Name) || !c.Take('>')) {
             return false;
         }
         ++count;
     }
+}
+
+}  // namespace
+
+bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& children, std::size_t& count) {
+    return ScanRecord(text, &children, count);
+}
+
+bool IsSimpleXmlRecord(std::string_view text) {
+    std::size_t count = 0;
+    return ScanRecord(text, nullptr, count);
 }
 
 }  // namespace vk

@@ -19,4 +19,8 @@ struct TVLXmlChild {
 // holds its first `count` entries (the vector only grows, so its strings are reused).
 bool ScanSimpleXmlRecord(std::string_view text, std::vector<TVLXmlChild>& children, std::size_t& count);
 
+// The same check without keeping the texts: a record of the common shape is a well-formed element
+// that refers to no declaration.
+bool IsSimpleXmlRecord(std::string_view text);
+
 }  // namespace vk

@@ -195,6 +195,31 @@ private slots:
         SetUserInteraction(nullptr);
     }
 
+    void longNewsListFillsTheNewestPanelsAndSaysHowManyMore() {
+        TNewsList list("Velorand-Konverter");
+        for (int i = 0; i < 250; ++i) {
+            TNews& news = list.Add();
+            news.Caption = "Meldung " + std::to_string(i);
+            news.Text = "Text";
+            news.Date = EncodeDate(2024, 1, 1) + i;
+        }
+        const TDateTime since = EncodeDate(2024, 3, 1);
+        list.SetShowSince(since);
+        app::TNewsWindow window(list, since, nullptr);
+        window.show();
+        const int visible = list.Count();
+        QCOMPARE(window.findChildren<QLabel*>("EntryCaption").size(), visible);
+        QVERIFY(window.findChildren<QLabel*>("MoreEntries").isEmpty());
+
+        window.OnlyNewBox()->setChecked(false);
+        const QList<QLabel*> captions = window.findChildren<QLabel*>("EntryCaption");
+        QCOMPARE(captions.size(), 200);
+        QCOMPARE(captions.first()->text(), QStringLiteral("Meldung 249"));  // the newest
+        const QList<QLabel*> more = window.findChildren<QLabel*>("MoreEntries");
+        QCOMPARE(more.size(), 1);
+        QCOMPARE(more[0]->text(), QStringLiteral("50 weitere, ältere Einträge werden hier nicht angezeigt."));
+    }
+
     void updateWindowAndEmptyLists() {
         RecordingUserInteraction ui;
         SetUserInteraction(&ui);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/test_folder.h"
 
@@ -96,6 +97,33 @@ TEST(OutputFileSet, AllTargetsChangeTogetherOrNone) {
     EXPECT_EQ(ReadFile(a), "new a");
     EXPECT_EQ(ReadFile(b), "new b");
     EXPECT_EQ(EntryCount(dir.Path()), 2u);
+}
+
+// A process killed at any moment of the commit leaves the old files, the new ones, or data
+// without descriptions, but never a description beside data it does not describe: every state
+// the folder passes through is looked at.
+TEST(OutputFileSet, NoMomentShowsADescriptionOfOtherData) {
+    TestFolder dir;
+    const std::string data = dir.Write("a.txt", "old");
+    const std::string companions[] = {dir.Write("a.INF", "old"), dir.Write("a-descr.txt", "old")};
+    TOutputFileSet set;
+    for (const std::string& target : {data, companions[0], companions[1]})
+        std::ofstream(set.Stage(target), std::ios::binary) << "new";
+    int moments = 0;
+    const auto check = [&] {
+        ++moments;
+        const std::string dataState = ReadFile(data);
+        for (const std::string& companion : companions) {
+            if (!std::filesystem::exists(companion)) continue;
+            EXPECT_EQ(ReadFile(companion), dataState) << companion << " at moment " << moments;
+        }
+    };
+    set.BeforeEachStep = check;
+    set.CommitAll();
+    check();
+    EXPECT_GE(moments, 4);
+    for (const std::string& target : {data, companions[0], companions[1]}) EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(EntryCount(dir.Path()), 3u);
 }
 
 // While the new files are flushed on another thread, the cache of the files they replace is let

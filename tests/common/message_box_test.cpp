@@ -5,6 +5,7 @@
 #include "common/help.h"
 #include "common/scripted_user_interaction.h"
 #include "common/temp_settings.h"
+#include "support/test_folder.h"
 
 namespace vk {
 namespace {
@@ -195,6 +196,23 @@ TEST_F(MessageBoxes, HelpShowsTheNoticeBeforeATopic) {
     EXPECT_EQ(pages, (std::vector<std::string>{"/opt/velorand/velorand-konverter.html/100000.html",
                                                "/opt/velorand/velorand-konverter.html/100011.html",
                                                "/opt/velorand/velorand-konverter.html/index.html", "close"}));
+}
+
+TEST(HelpFolder, InstalledPagesUnderShareComeBeforeTheFolderBesideTheProgram) {
+    const testsupport::TestFolder prefix("vk_help");
+    const std::string program = (prefix.Path() / "bin" / "velorand-konverter").string();
+    const std::string beside = (prefix.Path() / "bin" / "velorand-konverter.html").string();
+    const std::string shared = (prefix.Path() / "share" / "velorand-konverter" / "help").string();
+    EXPECT_EQ(HelpFolderOf(program), beside);
+
+    prefix.Write("share/velorand-konverter/help/index.html", "<html></html>");
+    EXPECT_EQ(HelpFolderOf(program), shared);
+    TovHelp help;
+    help.SetHelpFile(program);
+    EXPECT_EQ(help.PageOf(HelpCommand::Context, 100000), shared + "/100000.html");
+    // Another program of the same prefix has no pages there.
+    EXPECT_EQ(HelpFolderOf((prefix.Path() / "bin" / "velorand-cli").string()),
+              (prefix.Path() / "bin" / "velorand-cli.html").string());
 }
 
 }  // namespace

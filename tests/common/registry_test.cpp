@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/temp_settings.h"
@@ -167,6 +168,56 @@ TEST(Registry, DamagedFileIsReadLineByLineAndKeptAside) {
     ParseRegistry(ReadFile(dir.RegistryFile()), &bad);
     EXPECT_EQ(bad, 0u);
     EXPECT_EQ(TRegistry().ReadString("Software\\Good", "name"), "value");
+}
+
+// "key" followed by `depth` key names "a".
+std::string DeepKeyLine(std::size_t depth) {
+    std::string line = "key";
+    for (std::size_t i = 0; i < depth; ++i) line += "\ta";
+    return line + "\n";
+}
+
+std::string DeepKeyPath(std::size_t depth) {
+    std::string path;
+    for (std::size_t i = 0; i < depth; ++i) path += "a\\";
+    return path;
+}
+
+TEST(Registry, KeysDeeperThanTheBoundMakeTheFileDamaged) {
+    struct Case {
+        std::size_t depth;
+        bool readable;
+    };
+    for (const Case c : {Case{kMaxRegistryKeyDepth, true}, Case{kMaxRegistryKeyDepth + 1, false}, Case{30000, false}}) {
+        SCOPED_TRACE(c.depth);
+        TempConfigDir dir;
+        const std::string file = "key\tOther\nsz\tkept\t1\n" + DeepKeyLine(c.depth) + "sz\tdeep\tx\n";
+        WriteFile(dir.RegistryFile(), file);
+        TRegistry reg;
+        EXPECT_EQ(reg.ReadString(DeepKeyPath(c.depth), "deep").has_value(), c.readable);
+        EXPECT_EQ(reg.ReadString("Other", "kept").has_value(), c.readable);  // damaged: nothing is used
+        reg.WriteString("Dlgs", "1100", "7");
+        EXPECT_EQ(ReadFile(dir.Path() / "registry.bad"), c.readable ? "" : file);
+        const std::string written = ReadFile(dir.RegistryFile());
+        // Written in time and space linear in the depth: one key line for the deep key.
+        EXPECT_LT(written.size(), file.size() + 200);
+        TRegistry again;
+        EXPECT_EQ(again.ReadString(DeepKeyPath(c.depth), "deep").has_value(), c.readable);
+        EXPECT_EQ(again.ReadString("Dlgs", "1100"), "7");
+    }
+}
+
+TEST(Registry, WritingAKeyDeeperThanTheBoundIsRefused) {
+    TempConfigDir dir;
+    TRegistry reg;
+    reg.WriteString(DeepKeyPath(kMaxRegistryKeyDepth), "v", "1");
+    EXPECT_EQ(TRegistry().ReadString(DeepKeyPath(kMaxRegistryKeyDepth), "v"), "1");
+    for (const auto& change :
+         std::vector<std::function<void()>>{[&] { reg.WriteString(DeepKeyPath(kMaxRegistryKeyDepth + 1), "v", "1"); },
+                                            [&] { reg.CreateKey(DeepKeyPath(30000)); }}) {
+        EXPECT_THROW(change(), ERegistryError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "registry.bad"));
 }
 
 TEST(Registry, UnreadableFileIsNeverOverwritten) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,43 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A desktop whose every file type opens with `application` (none when empty): a fake xdg-mime
+// first in PATH, which counts its calls in the file "asked" beside it. Tests must not depend on
+// the applications this machine happens to have registered.
+class FakeDesktop {
+public:
+    FakeDesktop(const fs::path& folder, const std::string& application)
+        : old_(std::getenv("PATH") ? std::getenv("PATH") : ""), asked_(folder / "asked") {
+        fs::create_directories(folder);
+        const fs::path tool = folder / "xdg-mime";
+        std::ofstream(tool) << "#!/bin/sh\necho x >>'" << asked_.string() << "'\n"
+                            << (application.empty() ? "" : "echo " + application + "\n");
+        fs::permissions(tool, fs::perms::owner_all);
+        ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
+    }
+    ~FakeDesktop() { ::setenv("PATH", old_.c_str(), 1); }
+    std::uintmax_t Asked() const { return fs::exists(asked_) ? fs::file_size(asked_) / 2 : 0; }
+
+private:
+    std::string old_;
+    fs::path asked_;
+};
+
 class ExportRunTest : public fixtures::SettingsTest {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "vk_export_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+        desktop.emplace(DesktopFolder(), "");
         Store().WriteString("System", "ProductName", psProgram, "Velorand-Konverter");
         Store().WriteString("System", "ProductVersion", psProgram, "1.1.0");
     }
     void TearDown() override {
+        desktop.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
+        fs::remove_all(DesktopFolder(), ec);
     }
 
     void SetColumns(const std::vector<Column>& columns) {
@@ -81,6 +107,8 @@ protected:
         run.SetDataFields(data.get());
         return run.Export(destination, description, true, options, fields, format);
     }
+    // Beside the export folder, whose listing some tests compare.
+    fs::path DesktopFolder() const { return dir.string() + "_desktop"; }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
@@ -89,6 +117,7 @@ protected:
     }
 
     fs::path dir;
+    std::optional<FakeDesktop> desktop;
     ScriptedUserInteraction ui;
     UserInteractionGuard guard{ui};
     TDataFieldDefs fields;
@@ -282,29 +311,9 @@ TEST_F(ExportRunTest, UnknownFormatAndBlankDescriptionName) {
     EXPECT_EQ(ui.Shown().size(), 1u) << "no question to open a file type without an application";
 }
 
-// A desktop that has an application for every file type: a fake xdg-mime first in PATH, which
-// counts its calls in the file "asked" beside it.
-class DesktopWithApplications {
-public:
-    explicit DesktopWithApplications(const fs::path& folder)
-        : old_(std::getenv("PATH") ? std::getenv("PATH") : ""), asked_(folder / "asked") {
-        const fs::path tool = folder / "xdg-mime";
-        std::ofstream(tool) << "#!/bin/sh\necho x >>'" << asked_.string() << "'\necho editor.desktop\n";
-        fs::permissions(tool, fs::perms::owner_all);
-        ::setenv("PATH", (folder.string() + ":" + old_).c_str(), 1);
-    }
-    ~DesktopWithApplications() { ::setenv("PATH", old_.c_str(), 1); }
-    std::uintmax_t Asked() const { return fs::exists(asked_) ? fs::file_size(asked_) / 2 : 0; }
-
-private:
-    std::string old_;
-    fs::path asked_;
-};
-
 TEST_F(ExportRunTest, OffersToOpenACreatedFileOfARegisteredType) {
     SetColumns({{"A", ""}});
-    fs::create_directory(dir / "bin");
-    DesktopWithApplications desktop(dir / "bin");
+    FakeDesktop desktop(dir / "bin", "editor.desktop");
     run.SetDialogNumber(1100);
     const std::string file = Path("offen.txt");
     ui.QueueAnswer(mrYes);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/xml_document.h"
 #include "export/xml_export_filter.h"
 #include "export/xml_writer.h"
 #include "fields/data_field_def.h"
@@ -36,6 +39,42 @@ TEST_F(FilterTest, XmlDefaultsIndentAndEscapeInIso88591) {
               "d&#378;</Preis>\r\n"
               "  </adresse>\r\n"
               "</adressen>\r\n");
+}
+
+// Control characters XML 1.0 cannot carry become blanks, in short and long values, compact or
+// not; TAB, LF and CR stay. The file is well-formed: the program's own XML reader takes it.
+TEST_F(FilterTest, XmlControlCharactersBecomeBlanks) {
+    struct Case {
+        std::string value, written;
+    };
+    const Case cases[] = {
+        {"A\x1A"
+         "B",
+         "A B"},
+        {"\x01\x08\x0B\x0C\x1F", "     "},
+        {"Meier\x1AM\u00fcller & Co\x1B KG", "Meier M\xFCller &amp; Co  KG"},
+        {"Hausnummer\x1A"
+         "12",
+         "Hausnummer 12"},
+        {"Tab\tbleibt", "Tab\tbleibt"},
+    };
+    for (const bool compact : {true, false}) {
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << n << (compact ? " compact" : " three lines"));
+            TXMLExportFilter filter(Path(std::to_string(n++) + (compact ? "c" : "l") + ".xml"));
+            filter.CompactElements = compact;
+            const std::string bytes = Export(filter, {{"Name", dtAlphanumeric}}, {{c.value}});
+            EXPECT_NE(bytes.find(c.written), std::string::npos) << bytes;
+            EXPECT_EQ(std::count_if(bytes.begin(), bytes.end(),
+                                    [](char b) { return b >= 0 && b < 0x20 && b != '\t' && b != '\n' && b != '\r'; }),
+                      0);
+            TXMLDocument document;
+            document.TrimText = false;
+            document.LoadFromText(bytes);
+            EXPECT_EQ(document.ErrorText, "");
+        }
+    }
 }
 
 TEST_F(FilterTest, XmlOptionsChangeTheBytes) {

@@ -1,2 +1,2 @@
-// Compiled as part of the export area, which sits below the converter: this include must fail.
+// Compiled as part of the export area, which the converter uses: this include must fail.
 #include "converter/custom_converter.h"

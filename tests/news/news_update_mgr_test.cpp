@@ -112,12 +112,30 @@ TEST_F(ManagerTest, AutomaticNewsWithoutVisibleNewsStaysSilentManualShowsTheEmpt
     // The newest date seen counts without the date filter.
     EXPECT_EQ(ReadFloat(ns::kLatestNewsItemDate), EncodeDate(2024, 4, 18));
 
+    manager.Clock = [] { return kNow + 1; };
     http.Serve(newstest::kNewsUrl, NewsXml("19.04.2024"));
     EXPECT_EQ(manager.CheckNewsNow(), 1);
     EXPECT_EQ(ReadFloat(ns::kLatestNewsItemDate), EncodeDate(2024, 4, 19));
     ASSERT_FALSE(ui.Waits().empty());
     EXPECT_EQ(ui.Waits()[0]->title, "Überprüfe auf News ...");
     EXPECT_EQ(ui.Waits()[0]->text, "Einen Moment bitte ...");
+}
+
+TEST_F(ManagerTest, FutureDatedNewsDoNotHideLaterNews) {
+    http.Serve(newstest::kNewsUrl,
+               "<news><item date=\"31.12.2030\" caption=\"Zukunft\">x</item>"
+               "<item date=\"17.04.2024\" caption=\"Gestern\">y</item></news>");
+    EXPECT_EQ(manager.CheckNewsNow(), 2);
+    EXPECT_EQ(ReadFloat(ns::kLatestNewsItemDate), std::trunc(kNow));  // never later than today
+
+    // The next day's news come through, also when an older run remembered the future date.
+    manager.Clock = [] { return kNow + 1; };
+    http.Serve(newstest::kNewsUrl, NewsXml("19.04.2024"));
+    EXPECT_EQ(manager.CheckNewsNow(), 1);
+    Store().WriteFloat(ns::kSection, ns::kLatestNewsItemDate, psCurrentUser, EncodeDate(2030, 12, 31));
+    http.Serve(newstest::kNewsUrl, NewsXml("20.04.2024"));
+    EXPECT_EQ(manager.CheckNewsNow(), 1);
+    EXPECT_EQ(shownSince, std::trunc(kNow + 1));
 }
 
 TEST_F(ManagerTest, FailedCheckWritesNothingAndAutomaticFailureAsksToSwitchOff) {

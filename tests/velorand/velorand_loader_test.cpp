@@ -8,6 +8,7 @@
 
 #include "common/format.h"
 #include "common/regional.h"
+#include "common/xml_document.h"
 #include "converter/record_filters.h"
 #include "converter/sort_fields.h"
 #include "velorand/velorand_fixture.h"
@@ -78,6 +79,33 @@ TEST_F(VelorandTest, XmlCheckIsRepeatedForAChangedFile) {
     Write("again.xml", sameSize);
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     EXPECT_EQ(CheckMessage(Loader(), path), Format(kUnknown, path));
+}
+
+// The check leaves records of the common shape to the record scanner; wherever such a record
+// would change what the XML parser says, the parser reads it.
+TEST_F(VelorandTest, XmlCheckJudgesEveryRecordInItsPlace) {
+    const std::string record = "<pos>\n<Kd_Na1>a--b?>c</Kd_Na1>\n</pos>\n";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<VelRnd-Kunde>\n";
+    const std::string envelope = "<Envelope Version=\"1.0\">\n";
+    const std::string tail = "</Envelope>\n</VelRnd-Kunde>\n";
+    std::string deep = head, deepEnd;
+    for (int i = 2; i < TXMLDocument::kMaxDepth; ++i) deep += "<a>\n", deepEnd += "</a>\n";
+    const std::vector<CheckCase> cases = {
+        {"content.xml", head + envelope + record + record + tail, true},
+        {"crlf.xml", head + envelope + "<pos>\r\n<Kd_Na1>x</Kd_Na1>\r\n</pos>\r\n" + tail, true},
+        {"comment.xml", head + envelope + "<!--\n" + record + "-->\n" + tail, false},
+        {"instruction.xml", head + envelope + "<?pi\n" + record + "?>\n" + tail, false},
+        {"attribute.xml", head + envelope + "<a b='\n" + record + "'/>\n" + tail, false},
+        {"cdata.xml", head + envelope + "<![CDATA[\n" + record + "]]>\n" + tail, true},
+        {"prolog.xml", "<?xml version=\"1.0\"?>\n" + record + head.substr(head.find('\n') + 1) + tail, false},
+        {"after.xml", head + envelope + tail + record, false},
+        {"utf8.xml", "<?xml version=\"1.0\"?>\n<VelRnd-Kunde>\n<pos>\n<Kd_Na1>\xC3</Kd_Na1>\n</pos>\n</VelRnd-Kunde>\n",
+         false},
+        {"unclosed.xml", head + envelope + "<pos>\n<Kd_Na1>x</Kd_Na1>\n" + record + tail, false},
+        {"deepest.xml", deep.substr(0, deep.size() - 4) + record + deepEnd.substr(5) + "</VelRnd-Kunde>\n", true},
+        {"deeper.xml", deep + record + deepEnd + "</VelRnd-Kunde>\n", false},
+    };
+    for (const CheckCase& c : cases) EXPECT_EQ(IsVLXmlDelivery(Write(c.name, c.content)), c.ok) << c.name;
 }
 
 TEST_F(VelorandTest, XmlCheckRefusesDeepNesting) {
