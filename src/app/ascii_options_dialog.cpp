@@ -97,8 +97,9 @@ QWidget* TAsciiOptionsDialog::DelimitedPage(const TAsciiOptionChoices& c) {
     charset_ = new QButtonGroup(this);
     auto* charsetBox = new QGroupBox(T(dialog_texts::kCharsetBox));
     auto* charsetLayout = new QVBoxLayout(charsetBox);
-    AddRadio(charset_, charsetLayout, dialog_texts::kCharsetWin, 0);
-    AddRadio(charset_, charsetLayout, dialog_texts::kCharsetDos, 1);
+    AddRadio(charset_, charsetLayout, dialog_texts::kCharsetWin, kCharsetWindows);
+    AddRadio(charset_, charsetLayout, dialog_texts::kCharsetDos, kCharsetDos);
+    AddRadio(charset_, charsetLayout, dialog_texts::kCharsetUtf8, kCharsetUtf8);
     charset_->button(c.Charset)->setChecked(true);
 
     auto* page = new QWidget;
@@ -139,8 +140,9 @@ QWidget* TAsciiOptionsDialog::FixedPage(const TAsciiOptionChoices& c) {
     charset_ = new QButtonGroup(this);
     auto* charsetBox = new QGroupBox(T(dialog_texts::kCharsetBox));
     auto* charsetLayout = new QVBoxLayout(charsetBox);
-    AddRadio(charset_, charsetLayout, dialog_texts::kFixedCharsetWin, 0);
-    AddRadio(charset_, charsetLayout, dialog_texts::kFixedCharsetDos, 1);
+    AddRadio(charset_, charsetLayout, dialog_texts::kFixedCharsetWin, kCharsetWindows);
+    AddRadio(charset_, charsetLayout, dialog_texts::kFixedCharsetDos, kCharsetDos);
+    AddRadio(charset_, charsetLayout, dialog_texts::kFixedCharsetUtf8, kCharsetUtf8);
     charset_->button(c.Charset)->setChecked(true);
 
     auto* page = new QWidget;
@@ -165,7 +167,7 @@ void TAsciiOptionsDialog::UpdateForm() {
 TAsciiOptionChoices TAsciiOptionsDialog::Choices() const {
     TAsciiOptionChoices c;
     c.FixedWidth = fixedWidth_;
-    c.Charset = charset_->checkedId() == 1 ? 1 : 0;
+    c.Charset = charset_->checkedId();
     if (fixedWidth_) {
         c.WriteInfFile = infFile_->isChecked();
         c.FixedLineEnd = static_cast<TFixedLineEnd>(fixedEol_->checkedId());

@@ -62,6 +62,7 @@ inline constexpr const char* kQuoteText = "Textfelder in \"Hochkomma\"";
 inline constexpr const char* kCharsetBox = "&Zeichensatz";
 inline constexpr const char* kCharsetWin = "Windows";
 inline constexpr const char* kCharsetDos = "DOS";
+inline constexpr const char* kCharsetUtf8 = "UTF-8";
 inline constexpr const char* kCreateInf = "Beschreibungsdatei (*.INF) erzeugen";
 inline constexpr const char* kEolNone = "&Kein Satztrenner";
 inline constexpr const char* kEolCrLf = "&Neue Zeile ( CR/LF - 0D 0A )";
@@ -69,6 +70,7 @@ inline constexpr const char* kRagged = "&Flattersatz";
 inline constexpr const char* kEolOther = "&Andere Zeichen";
 inline constexpr const char* kFixedCharsetWin = "&Windows";
 inline constexpr const char* kFixedCharsetDos = "&DOS";
+inline constexpr const char* kFixedCharsetUtf8 = "&UTF-8";
 
 // XML options
 inline constexpr const char* kXmlCaption = "XML-Export Einstellungen";

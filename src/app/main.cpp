@@ -1,8 +1,9 @@
 // velorand-konverter: the window program of the Velorand-Konverter.
 //
-//   velorand-konverter [/CFG=file] [/EXECUTE] [REGKEYPREFIX=level]
+//   velorand-konverter [/CFG=file] [/EXECUTE] [--filter] [--out=DEST] [--save-cfg=FILE]
+//                      [REGKEYPREFIX=level] [DELIVERY...]
 //
-// Exit status 0, or 1 when an unattended run ("/EXECUTE") failed.
+// Exit status 0, 1 when an unattended run ("/EXECUTE") failed, 2 for a command line it cannot read.
 #include <exception>
 #include <QCoreApplication>
 #include <string>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         program.Window().show();
         const int status = application.exec();
         return status != 0 ? status : program.ExitStatus();
+    } catch (const vk::app::EStartOptionsError&) {
+        vk::app::ShowCurrentException();
+        return 2;
     } catch (...) {
         vk::app::ShowStartFailure();
         return 1;

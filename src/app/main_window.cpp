@@ -271,7 +271,8 @@ void TMainWindow::Start() {
         return;
     }
     std::string message;
-    if (session_.RunUnattended(false, std::string(), message)) {
+    TfcSession::TUnattendedRun run = TfcSession::UnattendedRunOf(session_.StartOptions());
+    if (session_.RunUnattended(run, message)) {
         quitAfterShow_ = true;
         return;
     }
@@ -291,6 +292,8 @@ void TMainWindow::showEvent(QShowEvent* event) {
     Guarded([this] {
         std::string error;
         if (!session_.LoadConfiguration(session_.ConfigFileName, error)) ShowMessageBox(error, DialogType::Error);
+        // Deliveries named on the command line of an interactive start come in as if chosen.
+        if (!unattended_) session_.ApplyStartInput();
     });
     Guarded([this] { RefreshDisplay(); });
     exportButton_->setFocus();

@@ -8,7 +8,9 @@
 namespace vk::app {
 
 TProgram::TProgram(const std::vector<std::string>& parameters, const std::string& programFile) {
-    session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters), &dialogs_);
+    const TStartOptions options = ParseStartOptions(parameters);
+    if (!options.Error.empty()) throw EStartOptionsError(options.Error);
+    session_ = CreateVelorandSession(ui_, options, &dialogs_);
     session_->StartHelp(programFile, std::make_unique<THelpViewer>());
     Redirector().ProductID = session_->Product().ProductCode;
     window_ = std::make_unique<TMainWindow>(*session_);

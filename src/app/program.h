@@ -9,14 +9,19 @@
 #include "app/news_check.h"
 #include "app/qt_converter_dialogs.h"
 #include "app/qt_user_interaction.h"
+#include "common/exception.h"
 #include "converter/session.h"
 
 namespace vk::app {
+
+// A command line the program cannot read (an unknown option, a missing value).
+VK_DECLARE_ERROR(EStartOptionsError, Exception);
 
 class TProgram {
 public:
     // `parameters`: the command line without the program name. `programFile` names the program
     // (its help pages lie beside it). Runs the unattended export when "/EXECUTE" is given.
+    // Raises EStartOptionsError for a command line it cannot read.
     TProgram(const std::vector<std::string>& parameters, const std::string& programFile);
     ~TProgram();
 

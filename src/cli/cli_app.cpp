@@ -5,12 +5,7 @@
 
 namespace vk::cli {
 
-bool IsProgramSwitch(const std::string& parameter) { return IsRegKeyPrefixSwitch(parameter); }
-
-TCliApp::TCliApp(int argc, const char* const* argv) {
-    std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
-    session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters));
-}
+TCliApp::TCliApp(const TStartOptions& options) { session_ = CreateVelorandSession(ui_, options); }
 
 TCliApp::~TCliApp() = default;
 

@@ -13,14 +13,10 @@ namespace vk::cli {
 // Exit codes.
 enum : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
-// True when `parameter` is a program-wide switch (REGKEYPREFIX=...) rather than an argument of a
-// command.
-bool IsProgramSwitch(const std::string& parameter);
-
 class TCliApp {
 public:
-    // Reads the start switches of the command line and starts the session on the terminal.
-    TCliApp(int argc, const char* const* argv);
+    // Starts the session on the terminal with the start options of the command line.
+    explicit TCliApp(const TStartOptions& options);
     ~TCliApp();
     TCliApp(const TCliApp&) = delete;
     TCliApp& operator=(const TCliApp&) = delete;

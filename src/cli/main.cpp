@@ -1,77 +1,73 @@
 // velorand-cli: the conversions of the Velorand-Konverter without windows.
 //
-//   velorand-cli                      the program's version
-//   velorand-cli --stat SOURCE...     statistics of the source files
-//   velorand-cli --news | --updates   the manual news or update check
-//   velorand-cli /CFG=FILE /EXECUTE   the unattended export (and the other export calls)
+//   velorand-cli --stat [--json] SOURCE...  statistics of the source files
+//   velorand-cli --news | --updates         the manual news or update check
+//   velorand-cli /CFG=FILE /EXECUTE ...     the unattended export (and the other export calls)
+//   velorand-cli --list-formats | --help | --version
 //
-// Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (usage text).
+// Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (one line naming
+// the problem; without arguments the usage text).
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/export_command.h"
-#include "common/text_utils.h"
-#include "common/version_info.h"
 
 namespace {
 
-using vk::cli::TCliApp;
+using vk::TArgument;
+
+int PrintText(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? vk::cli::kExitOk : vk::cli::kExitFailed;
+}
 
 struct Command {
-    const char* name;
-    int (*run)(TCliApp& app, const std::vector<std::string>& args);
-    bool needsArguments;
+    std::string_view option;
+    int (*run)(const std::vector<TArgument>& arguments);
 };
 
-// Commands are added here, each with its own file.
+// Commands are added here, each with its own file; the first one named runs.
 const Command kCommands[] = {
-    {"--stat", &vk::cli::RunStat, true},
-    {"--news", &vk::cli::RunNews, false},
-    {"--updates", &vk::cli::RunUpdates, false},
+    {vk::cli::kHelpOption, [](const std::vector<TArgument>&) { return PrintText(vk::cli::HelpText()); }},
+    {"-h", [](const std::vector<TArgument>&) { return PrintText(vk::cli::HelpText()); }},
+    {vk::cli::kVersionOption, [](const std::vector<TArgument>&) { return PrintText(vk::cli::VersionText()); }},
+    {vk::cli::kListFormatsOption, &vk::cli::RunListFormats},
+    {vk::cli::kStatOption, &vk::cli::RunStat},
+    {vk::cli::kNewsOption, &vk::cli::RunNews},
+    {vk::cli::kUpdatesOption, &vk::cli::RunUpdates},
 };
 
-void PrintUsage(std::FILE* out) { std::fputs(vk::cli::UsageText().c_str(), out); }
-
-int Usage() {
-    PrintUsage(stderr);
-    return vk::cli::kExitUsage;
+const Command* FindCommand(const std::vector<TArgument>& arguments) {
+    for (const Command& command : kCommands)
+        if (vk::cli::HasOption(arguments, command.option)) return &command;
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        if (!vk::cli::IsProgramSwitch(argv[i])) args.emplace_back(argv[i]);
+    const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (parameters.empty()) {
+        std::fputs(vk::cli::UsageText().c_str(), stderr);
+        return vk::cli::kExitUsage;
     }
-    if (args.empty()) {
-        std::cout << "Velorand-Konverter " << vk::ProgramVersionText("/proc/self/exe") << std::endl;
-        return vk::cli::kExitOk;
-    }
-    if (args[0] == "--help" || args[0] == "-h") {
-        PrintUsage(stdout);
-        return vk::cli::kExitOk;
-    }
-    const Command* command = nullptr;
-    for (const Command& c : kCommands) {
-        if (vk::SameText(args[0], c.name)) command = &c;
-    }
-    // Export calls are recognised by their switches, which may stand anywhere (export_command.h).
-    if (!command && vk::cli::IsExportCall(args)) return vk::cli::RunExportCall(argc, argv, args);
-    if (!command) return Usage();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command->needsArguments && rest.empty()) return Usage();
+    std::vector<TArgument> arguments;
+    std::string error;
+    if (!vk::SplitArguments(parameters, vk::cli::CliOptionSpecs(), arguments, error)) return vk::cli::UsageError(error);
     try {
-        TCliApp app(argc, argv);
-        return command->run(app, rest);
+        if (const Command* command = FindCommand(arguments)) return command->run(arguments);
+        if (vk::cli::IsExportCall(arguments)) return vk::cli::RunExportCall(arguments);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return vk::cli::kExitFailed;
     }
+    const std::vector<std::string> operands = vk::cli::Operands(arguments);
+    return vk::cli::UsageError(operands.empty() ? "Es fehlt, was zu tun ist."
+                                                : "Unerwartetes Argument \"" + operands.front() + "\".");
 }

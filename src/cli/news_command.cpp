@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
+#include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "common/format.h"
 #include "common/regional.h"
@@ -22,8 +24,6 @@ namespace vk::cli {
 namespace {
 
 namespace nt = news_texts;
-
-constexpr const char* kRedirectSwitch = "--redirect=";
 
 void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
@@ -71,27 +71,18 @@ void PrintUpdates(TUpdateList& list, const std::string& addId, const TModuleList
     }
 }
 
-// The arguments: only "--redirect=ADDRESS". False for anything else.
-bool TakeRedirect(const std::vector<std::string>& args, std::string& address, bool& given) {
-    given = false;
-    for (const std::string& arg : args) {
-        if (arg.rfind(kRedirectSwitch, 0) != 0) return false;
-        address = arg.substr(std::string(kRedirectSwitch).size());
-        given = true;
-    }
-    return true;
-}
-
-int RunCheck(TCliApp& app, const std::vector<std::string>& args, bool news) {
-    std::string address;
-    bool given = false;
-    if (!TakeRedirect(args, address, given)) {
-        std::fputs(UsageText().c_str(), stderr);
-        return kExitUsage;
-    }
+int RunCheck(const std::vector<TArgument>& arguments, bool news) {
+    std::string error;
+    if (!OnlyOptions(arguments, {news ? kNewsOption : kUpdatesOption, kRedirectOption}, error))
+        return UsageError(error);
+    if (const std::vector<std::string> operands = Operands(arguments); !operands.empty())
+        return UsageError("Unerwartetes Argument \"" + operands.front() + "\".");
+    const TArgument* redirect = FindOption(arguments, kRedirectOption);
+    TCliApp app(StartOptionsOf(arguments));
     TCustomSettings& settings = *Settings();
     // For this run only: a value of the program's own state is neither stored nor overruled.
-    if (given) settings.WriteString(news_settings::kSection, news_settings::kRedirectXML, psProgram, address);
+    if (redirect)
+        settings.WriteString(news_settings::kSection, news_settings::kRedirectXML, psProgram, redirect->Value);
     Redirector().ProductID = VelorandProduct().ProductCode;
     TNewsUpdateMgr manager;
     manager.ProductName = VelorandProduct().ProductName;
@@ -111,13 +102,12 @@ int RunCheck(TCliApp& app, const std::vector<std::string>& args, bool news) {
     }
     std::fflush(stdout);
     ReleaseRedirector();
-    (void)app;
     return exitCode;
 }
 
 }  // namespace
 
-int RunNews(TCliApp& app, const std::vector<std::string>& args) { return RunCheck(app, args, true); }
-int RunUpdates(TCliApp& app, const std::vector<std::string>& args) { return RunCheck(app, args, false); }
+int RunNews(const std::vector<TArgument>& arguments) { return RunCheck(arguments, true); }
+int RunUpdates(const std::vector<TArgument>& arguments) { return RunCheck(arguments, false); }
 
 }  // namespace vk::cli

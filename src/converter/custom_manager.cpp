@@ -237,6 +237,16 @@ void TfcCustomManager::StoreSettings() {
     SavedSortFields = SortFields;
 }
 
+bool TfcCustomManager::HasSavedFilterOrSort() const {
+    if (StatisticsDone) return false;
+    for (int i = 0; i < SavedFilters.Count(); ++i)
+        if (SavedFilters[i].Active) return true;
+    if (SavedSortFields.Count() != SortFields.Count()) return false;  // ApplySavedSortOrder ignores it too
+    for (int i = 0; i < SavedSortFields.Count(); ++i)
+        if (SavedSortFields[i].Number != SortFields[i].Number) return true;
+    return false;
+}
+
 void TfcCustomManager::ClearSavedSettings() {
     SavedFilters.Clear();
     SavedSortFields.Clear();

@@ -51,6 +51,9 @@ public:
     virtual void ApplySavedSettings();
     virtual void StoreSettings();  // SavedFilters/SavedSortFields := copies of the current ones
     virtual void ClearSavedSettings();
+    // True while settings read from a configuration file wait to be applied and hold an active
+    // filter or a sort order other than the default one.
+    bool HasSavedFilterOrSort() const;
     // Counts the records and collects every filter's values (nothing when StatisticsDone).
     virtual void CalcStatistics();
     // Reads every record, keeps the accepted ones with their sort keys, sorts them.
@@ -62,6 +65,8 @@ public:
     void ClearResults() { Results.clear(); }
     std::string GetFilterInfo() const;
     std::string GetStatisticsInfo();
+    // The records counted by the last statistics (0 before).
+    int StatisticsRecordCount() const { return StatisticsDone ? statisticsRecordCount_ : 0; }
     void ResetStatistics();
     void ClearSources();
     bool Succeeded() const { return ErrorText.empty(); }

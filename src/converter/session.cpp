@@ -238,7 +238,31 @@ bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) 
 
 // ---- The unattended run
 
-bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message) {
+TfcSession::TUnattendedRun TfcSession::UnattendedRunOf(const TStartOptions& options) {
+    TUnattendedRun run;
+    run.WithStatistics = options.Filter;
+    run.SaveAs = options.SaveConfig;
+    run.Sources = options.Sources;
+    run.Destination = options.Destination;
+    return run;
+}
+
+void TfcSession::ReplaceSources(const std::vector<std::string>& paths) {
+    TfcCustomManager& manager = *converter_->Manager;
+    TfcSourceLoader& loader = *manager.Loader;
+    manager.ClearSources();
+    for (const std::string& path : paths) {
+        std::string message;
+        if (!loader.CheckFileName(path, message))
+            throw Exception(message.empty() ? Format(fc_texts::kOpenFailed, path) : message);
+        const std::string absolute = AbsolutePath(path);
+        if (loader.Files.IndexOf(absolute) >= 0) continue;  // named twice: read once
+        const TExtractionProgress progress;
+        loader.Files.Add(absolute, true);
+    }
+}
+
+bool TfcSession::RunUnattended(TUnattendedRun& run, std::string& message) {
     if (busy_) return false;
     const TBusyScope busy(busy_);
     SetInteractive(false);
@@ -246,13 +270,24 @@ bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, s
     try {
         converter.LoadFromFile(ConfigFileName);
         converter.Manager->OverwriteFiles = OverrideOption();
-        if (converter.Succeeded() && withStatistics) {
+        run.SettingsNotApplied = !run.WithStatistics && converter.Manager->HasSavedFilterOrSort();
+        if (converter.Succeeded()) {
+            try {
+                if (!run.Sources.empty()) ReplaceSources(run.Sources);
+            } catch (const std::exception& e) {
+                converter.ErrorText = e.what();
+            }
+        }
+        if (!run.Destination.empty()) converter.ExportInfo.DestinationFile = AbsolutePath(run.Destination);
+        if (run.WithoutDescription) converter.ExportInfo.WriteDescription = false;
+        if (converter.Succeeded() && run.CheckPrepared) converter.ErrorText = run.CheckPrepared(converter);
+        if (converter.Succeeded() && run.WithStatistics) {
             converter.Manager->CalcStatistics();
             converter.ErrorText = converter.Manager->ErrorText;
         }
-        if (converter.Succeeded() && !saveAs.empty()) {
+        if (converter.Succeeded() && !run.SaveAs.empty()) {
             const bool modified = converter.Modified;
-            converter.SaveToFile(AbsolutePath(saveAs));
+            converter.SaveToFile(AbsolutePath(run.SaveAs));
             converter.Modified = modified;
         }
         if (converter.Succeeded()) converter.Execute();
@@ -263,6 +298,15 @@ bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, s
         message = std::string(e.what()) + "|" + converter.ErrorText;
         return false;
     }
+}
+
+void TfcSession::ApplyStartInput() {
+    if (!options_.Sources.empty()) {
+        std::vector<std::string> paths;
+        for (const std::string& source : options_.Sources) paths.push_back(AbsolutePath(source));
+        ChooseSources(paths);
+    }
+    if (!options_.Destination.empty()) TakeOverFields(std::string(), options_.Destination);
 }
 
 // ---- Program options

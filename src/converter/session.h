@@ -135,11 +135,30 @@ public:
     bool SaveConfiguration(const std::string& path, std::string& error);
 
     // ---- The unattended run
-    // Without overwrite question ("Options"/"Override" alone decides): load ConfigFileName,
-    // with `withStatistics` compute the statistics (so the file's filter and sort settings take
-    // effect), save the loaded and applied settings to `saveAs` when given, then Execute. False
+    // What a run takes from the command line beside the configuration file.
+    struct TUnattendedRun {
+        bool WithStatistics = false;  // compute the statistics first: the file's filter and sort take effect
+        std::string SaveAs;  // save the loaded settings, with this run's changes, to this file first
+        std::vector<std::string> Sources;  // the deliveries of this run instead of the file's sources
+        std::string Destination;  // this run's destination instead of the file's
+        bool WithoutDescription = false;  // no description file, whatever the file says
+        // Called with the prepared converter before the export (it may still change it); a text
+        // fails the run with it.
+        std::function<std::string(TfcCustomConverter&)> CheckPrepared;
+        // Answer: the file holds an active filter or a sort order that the run did not apply.
+        bool SettingsNotApplied = false;
+    };
+    // The run that the start options ask for (--filter, --save-cfg, --out, the deliveries).
+    static TUnattendedRun UnattendedRunOf(const TStartOptions& options);
+    // Without overwrite question ("Options"/"Override" alone decides): load ConfigFileName, put
+    // in the run's sources and destination, compute the statistics when asked, save when asked,
+    // then Execute. The configuration file itself is not written (unless it is SaveAs). False
     // with the error box's text in `message` ("Fehler beim automatischen Exportieren:|...").
-    bool RunUnattended(bool withStatistics, const std::string& saveAs, std::string& message);
+    bool RunUnattended(TUnattendedRun& run, std::string& message);
+    // The interactive start with deliveries or a destination on the command line: after the
+    // configuration is loaded, the deliveries are chosen as the open dialog chooses files and
+    // the destination goes into the destination field.
+    void ApplyStartInput();
     // The program's exit status: 1 once an unattended run has failed, else 0 (so that a
     // scheduler can tell, also when the user went on working in the window).
     int ExitStatus() const { return unattendedFailed_ ? 1 : 0; }
@@ -193,6 +212,9 @@ public:
 
 private:
     void CreateConverter();
+    // Empties the source list and adds the files; raises with the message of the first one
+    // refused.
+    void ReplaceSources(const std::vector<std::string>& paths);
     void WriteStartValues();
     bool AddCheckedSource(const std::string& path, bool valid);
 

@@ -109,7 +109,7 @@ void TASCIIExportFilter::SetDefaults() {
     quote_.assign(1, '"');
     quoteTextOnly_ = false;
     lineEnd_ = std::string(kCrLf);
-    charset_ = 0;
+    charset_ = kCharsetWindows;
 }
 
 void TASCIIExportFilter::SetDelimiter(const std::string& value) { delimiter_ = Utf8Left(value, kShortTextLength); }
@@ -167,7 +167,10 @@ void TASCIIExportFilter::Close() {
 
 void TASCIIExportFilter::WriteText(const std::string& text) {
     if (text.empty()) return;
-    AppendToCodePage(outFile_.Buffer(), text, charset_ == 1 ? CodePage::Dos850 : CodePage::Windows1252);
+    if (charset_ == kCharsetUtf8)
+        outFile_.Buffer() += text;  // the program's own text is UTF-8 already
+    else
+        AppendToCodePage(outFile_.Buffer(), text, charset_ == kCharsetDos ? CodePage::Dos850 : CodePage::Windows1252);
     outFile_.Commit();
 }
 
@@ -266,7 +269,7 @@ void TASCIIFixExportFilter::SetDefaults() {
     TASCIIExportFilter::SetDefaults();
     SetWriteHeader(false);
     SetLineEnd(kCrLf);
-    SetCharset(1);
+    SetCharset(kCharsetDos);
     raggedLastField_ = false;
     writeInfFile_ = true;
 }

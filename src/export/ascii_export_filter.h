@@ -1,8 +1,8 @@
 #pragma once
 // Text export: delimited text (format 1), CSV (format 3, the delimited filter without an options
 // button) and fixed-width text (format 2, columns padded to their size, with a ".INF" file).
-// One line per record; line breaks inside values become "¦"; files are Windows-1252 or, with the
-// DOS character set, code page 850.
+// One line per record; line breaks inside values become "¦"; files are Windows-1252, with the DOS
+// character set code page 850, or UTF-8. Widths count characters in every character set.
 #include <string>
 
 #include "export/export_file.h"
@@ -11,6 +11,11 @@
 namespace vk {
 
 class TOptionTextReader;
+
+// The text formats' character sets (option text value, the dialog's buttons).
+inline constexpr int kCharsetWindows = 0;
+inline constexpr int kCharsetDos = 1;
+inline constexpr int kCharsetUtf8 = 2;
 
 class TASCIIExportFilter : public TExportFilter {
 public:
@@ -29,7 +34,7 @@ public:
     void SetOptions(const std::string& text) override;
     std::string CheckText() const override;
 
-    // Text written per line: converted to the DOS character set when Charset is 1.
+    // Text written per line: converted to the character set (Windows-1252 for any unknown one).
     virtual void WriteText(const std::string& text);
     virtual void WriteLine(const std::string& text) { WriteText(text + lineEnd_); }
     virtual void WriteHeaderLine();
@@ -45,7 +50,7 @@ public:
     void SetQuoteTextOnly(bool value) { quoteTextOnly_ = value; }
     const std::string& LineEnd() const { return lineEnd_; }
     void SetLineEnd(const std::string& value);
-    int Charset() const { return charset_; }  // 0 Windows, 1 DOS
+    int Charset() const { return charset_; }  // kCharsetWindows, kCharsetDos, kCharsetUtf8
     void SetCharset(int value) { charset_ = value; }
 
 protected:

@@ -63,6 +63,11 @@ const TExportFormat& ExportFormatOf(int formatID) {
     return *format;
 }
 
+bool IsStreamFormat(const TExportFormat& format) {
+    constexpr int kStreamFormats[] = {kDelimitedFormatID, kFixedWidthFormatID, kCsvFormatID, kXmlFormatID};
+    return std::find(std::begin(kStreamFormats), std::end(kStreamFormats), format.FormatID) != std::end(kStreamFormats);
+}
+
 std::string ExportFilterName(const TExportFormat& format) {
     const std::string_view extension = format.Extension;
     if (extension.find('|') == std::string_view::npos)

@@ -48,6 +48,10 @@ const TExportFormat* FindExportFormat(int formatID);
 // The same for a format that must exist (the writers' own rows): raises EExportFilterError.
 const TExportFormat& ExportFormatOf(int formatID);
 
+// True for the formats whose file is one stream of text (delimited, fixed width, CSV, XML): they
+// can be written to a pipe; the others are binary or seek back while writing.
+bool IsStreamFormat(const TExportFormat& format);
+
 // A display text of the file dialogs with its format.
 struct TExportFilterName {
     std::string Text;  // "Textdatei (Trennzeichen) (*.txt)"

@@ -67,7 +67,9 @@ bool IsXmlName(std::string_view name) {
 TAsciiOptionChoices ReadAsciiChoices(const TASCIIExportFilter& filter, bool fixedWidth) {
     TAsciiOptionChoices c;
     c.FixedWidth = fixedWidth;
-    c.Charset = filter.Charset() == 0 ? 0 : 1;
+    // Windows and UTF-8 show as themselves, any other value as DOS.
+    c.Charset =
+        filter.Charset() == kCharsetWindows || filter.Charset() == kCharsetUtf8 ? filter.Charset() : kCharsetDos;
     if (fixedWidth) {
         const auto& fixed = static_cast<const TASCIIFixExportFilter&>(filter);
         const std::string& eol = fixed.LineEnd();
@@ -91,7 +93,7 @@ TAsciiOptionChoices ReadAsciiChoices(const TASCIIExportFilter& filter, bool fixe
 
 std::string ApplyAsciiChoices(const TAsciiOptionChoices& c, TASCIIExportFilter& filter) {
     const std::string previous = filter.GetOptions();
-    filter.SetCharset(c.Charset == 0 ? 0 : 1);
+    filter.SetCharset(c.Charset == kCharsetWindows || c.Charset == kCharsetUtf8 ? c.Charset : kCharsetDos);
     if (c.FixedWidth) {
         auto& fixed = static_cast<TASCIIFixExportFilter&>(filter);
         switch (c.FixedLineEnd) {

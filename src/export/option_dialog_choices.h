@@ -30,7 +30,7 @@ struct TAsciiOptionChoices {
     std::string FixedLineEndText;
     bool Ragged = false;  // counts only with the line end "Neue Zeile"
     // Both
-    int Charset = 0;  // 0 Windows, 1 DOS
+    int Charset = 0;  // 0 Windows, 1 DOS, 2 UTF-8
 };
 
 // `fixedWidth`: the filter is the fixed-width one (its own options are read then).

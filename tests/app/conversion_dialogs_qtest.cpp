@@ -396,6 +396,27 @@ private slots:
         QCOMPARE(fixed.LineEnd(), std::string());
     }
 
+    // Both pages offer "UTF-8" as a third character set, shown for a stored 2 and read back as 2.
+    void asciiOptionsUtf8OnBothPages() {
+        TASCIIExportFilter delimited("dummy");
+        TASCIIFixExportFilter fixed("dummy");
+        for (TASCIIExportFilter* filter : {&delimited, static_cast<TASCIIExportFilter*>(&fixed)}) {
+            const bool fixedWidth = filter == &fixed;
+            {
+                app::TAsciiOptionsDialog dialog(*filter, fixedWidth);
+                QAbstractButton* utf8 = dialog.CharsetGroup()->button(kCharsetUtf8);
+                QVERIFY(utf8);
+                QCOMPARE(utf8->text().remove('&'), QString("UTF-8"));
+                QCOMPARE(dialog.CharsetGroup()->buttons().size(), 3);
+                utf8->click();
+                dialog.accept();
+            }
+            QCOMPARE(filter->Charset(), kCharsetUtf8);
+            app::TAsciiOptionsDialog again(*filter, fixedWidth);
+            QVERIFY(again.CharsetGroup()->button(kCharsetUtf8)->isChecked());
+        }
+    }
+
     void xmlOptionsNames() {
         TXMLExportFilter filter("dummy");
         app::TXmlOptionsDialog dialog(filter);

@@ -297,6 +297,45 @@ private slots:
         QCOMPARE(boxes->Texts().size(), 1);
         QVERIFY(boxes->Texts().first().startsWith("Die Einstellungen sind von einem anderen Programm gesperrt"));
     }
+
+    // Deliveries and a destination on the command line: unattended they replace the
+    // configuration's for the run (with --filter its filter applies); interactive they come into
+    // the fields as if chosen. A command line the program cannot read is refused.
+    void startWithDeliveriesDestinationAndFilter() {
+        const std::string out = env->PathS("out.txt");
+        const std::string cfg = WriteConfiguration(out);
+        Open();
+        std::string error;
+        QVERIFY(Session().LoadConfiguration(cfg, error));
+        QVERIFY(Session().ComputeStatistics(false, error));
+        TfcCustomFilter& filter = Session().Converter().Manager->Filters[0];
+        filter.Active = true;
+        filter.Values.DeselectAll();
+        filter.Values.Select(0, true);
+        const int selected = filter.Values[0].Count;
+        QVERIFY(Session().SaveConfiguration(cfg, error));
+        program.reset();
+
+        const std::string today = CopyOfExample("heute.txt");
+        const std::string todayOut = env->PathS("heute-export.txt");
+        Open({"/CFG=" + cfg, "/EXECUTE", "--filter", "--out", todayOut, today}, false);
+        QCOMPARE(program->ExitStatus(), 0);
+        QVERIFY(!QFile::exists(QString::fromStdString(out)));
+        QFile exported(QString::fromStdString(todayOut));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll().count('\n'), selected + 1);
+        program.reset();
+
+        boxes->Answer("Ersetzen");
+        Open({"/CFG=" + cfg, today, "--out=" + todayOut});
+        QCOMPARE(Window().SourceEdit()->text().toStdString(), today);
+        QCOMPARE(Window().DestinationEdit()->text().toStdString(), todayOut);
+        QCOMPARE(SourceCount(), 1);
+        program.reset();
+
+        QVERIFY_THROWS_EXCEPTION(app::EStartOptionsError,
+                                 TProgram({"/EXECUTE", "--fitler"}, env->PathS("bin/velorand-konverter")));
+    }
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -154,10 +154,16 @@ TEST_F(ExportCliTest, FilterSettingsTakeEffectOnlyWithTheStatistics) {
         converter->SaveToFile(Out("f.cfg"));
         chosen = std::to_string(filter.Values[0].Count);
     }
-    ASSERT_EQ(Run({"/CFG=" + Out("f.cfg"), "/EXECUTE"}).exitCode, 0);
+    // Without --filter every record is exported, and the run says why.
+    const CliResult unfiltered = Run({"/CFG=" + Out("f.cfg"), "/EXECUTE"});
+    ASSERT_EQ(unfiltered.exitCode, 0);
     EXPECT_EQ(Lines(Read(Out("f.txt"))).size(), static_cast<std::size_t>(kRecords + 1));
+    EXPECT_EQ(unfiltered.err,
+              "Hinweis: Die Konfigurationsdatei enthält einen aktiven Filter oder eine Sortierung; sie wirken nur mit "
+              "--filter.\n");
     const CliResult r = Run({"--cfg=" + Out("f.cfg"), "--filter", "--execute", "--save-cfg=" + Out("g.cfg")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(std::to_string(Lines(Read(Out("f.txt"))).size() - 1), chosen);
     // The saved copies hold the filter as loaded and applied, so they filter the same way; also
     // one saved without statistics, while the loaded settings still wait to be applied.
@@ -201,21 +207,38 @@ TEST_F(ExportCliTest, FailuresShowTheErrorBoxTextAndExitWithOne) {
     }
 }
 
-TEST_F(ExportCliTest, WrongCallsShowTheUsage) {
-    for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"--format=1", source},  // no destination
-             std::vector<std::string>{"--format=7", "--out=" + Out("x"), source},  // no such format
-             std::vector<std::string>{"--out=" + Out("x"), source},  // no format
-             std::vector<std::string>{"/CFG=" + Out("a.cfg")},  // nothing to do
-             std::vector<std::string>{"/EXECUTE", "--format=1"},  // mixed calls
-             std::vector<std::string>{"--format=1", "--out=" + Out("x"), "--gibtsnicht", source},
-             std::vector<std::string>{"--save-cfg=", "--format=1", "--out=" + Out("x"), source},
-         }) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_NE(r.err.find("Aufruf:"), std::string::npos) << args[0];
-        EXPECT_FALSE(fs::exists(Out("x")));
+// A saved job takes the day's delivery and destination from the command line, for this run; the
+// configuration file changes only with --save-cfg.
+TEST_F(ExportCliTest, SavedJobWithNewInput) {
+    ASSERT_EQ(Run({"--format=1", "--out=" + Out("gestern.txt"), "--save-cfg=" + Out("job.cfg"), source}).exitCode, 0);
+    fs::remove(Out("gestern.txt"));
+    const std::string job = Read(Out("job.cfg"));
+    {
+        std::ofstream out(dir / "heute.txt", std::ios::binary);
+        gen::WriteDeliveryFile(out, gen::VLOutputFormat::Txt, gen::TVLGenerator(12), 0, 7);
     }
+    const std::string today = Out("heute.txt");
+    ASSERT_EQ(Run({"--format=1", "--out=" + Out("erwartet.txt"), today}).exitCode, 0);
+    const CliResult r = Run({"/CFG=" + Out("job.cfg"), "/EXECUTE", "--out", Out("heute-export.txt"), today});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Read(Out("heute-export.txt")), Read(Out("erwartet.txt")));
+    EXPECT_FALSE(fs::exists(Out("gestern.txt")));
+    EXPECT_EQ(Read(Out("job.cfg")), job);
+    // Two deliveries, and --save-cfg keeps them in the job.
+    const CliResult saved = Run({"--cfg=" + Out("job.cfg"), "--execute", "--save-cfg=" + Out("job.cfg"),
+                                 "--out=" + Out("beide.txt"), today, source});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(Lines(Read(Out("beide.txt"))).size(), static_cast<std::size_t>(1 + 7 + kRecords));
+    EXPECT_NE(Read(Out("job.cfg")), job);
+    fs::remove(Out("beide.txt"));
+    ASSERT_EQ(Run({"/CFG=" + Out("job.cfg"), "/EXECUTE"}).exitCode, 0);
+    EXPECT_EQ(Lines(Read(Out("beide.txt"))).size(), static_cast<std::size_t>(1 + 7 + kRecords));
+    // A delivery that cannot be read fails the run; nothing is written.
+    const CliResult missing = Run({"/CFG=" + Out("job.cfg"), "/EXECUTE", "--out=" + Out("nie.txt"), Out("fehlt.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("fehlt.txt"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(Out("nie.txt")));
 }
 
 }  // namespace

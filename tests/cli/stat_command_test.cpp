@@ -112,22 +112,27 @@ TEST_F(CliTest, FailuresGoToStandardErrorWithExitCodeOne) {
     EXPECT_EQ(r.err, "Die Datei \"" + missing + "\" existiert nicht.\n");
 }
 
-TEST_F(CliTest, WrongCallsPrintTheUsageWithExitCodeTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--stat"}, std::vector<std::string>{"--bogus", "x"},
-          std::vector<std::string>{"REGKEYPREFIX=x", "--stat"}}) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("Aufruf:\n  velorand-cli --stat QUELLE...\n", 0), 0u) << r.err;
-    }
-}
-
-TEST_F(CliTest, WithoutArgumentsPrintsTheVersion) {
-    const CliResult r = Run({});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.rfind("Velorand-Konverter v", 0), 0u) << r.out;
-    EXPECT_EQ(r.out.back(), '\n');
+// The same statistics as one JSON object, in the text's order; an archive is named once.
+TEST_F(CliTest, StatisticsAsJson) {
+    const std::string txt = Write("a.txt", Txt({Record(0, "5", "42"), Record(1, "10", "7")}));
+    const std::string xml = Xml({Record(2, "5", "42")});
+    const std::string zip = (dir / "c\t1.zip").string();  // a name that JSON must escape
+    int error = 0;
+    zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_file_add(z, "c.xml", zip_source_buffer(z, xml.data(), xml.size(), 0), 0);
+    zip_file_add(z, "d.xml", zip_source_buffer(z, xml.data(), xml.size(), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    const CliResult r = Run({"--json", "--stat", txt, zip});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string quotedZip = (dir / "c\\t1.zip").string();
+    EXPECT_EQ(r.out,
+              "{\"records\":4,\"attributes\":[{\"value\":\"05\",\"description\":\"<unbekannt>\",\"count\":3},"
+              "{\"value\":\"10\",\"description\":\"Empfänger/Firma unter der angegebenen Anschrift nicht zu "
+              "ermitteln\",\"count\":1}],\"ids\":[{\"value\":\"7\",\"count\":1},{\"value\":\"42\",\"count\":3}],"
+              "\"sources\":[\"" +
+                  txt + "\",\"" + quotedZip + "\"]}\n");
 }
 
 }  // namespace

@@ -36,23 +36,63 @@ TEST(StartOptionsTest, SwitchesAsTheCommandLineGivesThem) {
         std::string config;
         bool execute;
         std::string prefix;
+        std::vector<std::string> sources = {};
     };
     for (const Case& c : {
              Case{{"/cfg=\"/a b/x.cfg\"", "/execute"}, true, "/a b/x.cfg", true, ""},
              Case{{"--cfg=/x.cfg", "--execute"}, true, "/x.cfg", true, ""},
+             Case{{"--cfg", "\"/y.cfg\"", "\"/EXECUTE\""}, true, "/y.cfg", true, ""},
              Case{{"/CFG=/a.cfg", "/CFG=/b.cfg"}, true, "/b.cfg", false, ""},  // the later one wins
-             Case{{"-REGKEYPREFIX=Test", "xREGKEYPREFIX=Nein"}, false, "", false, "Test"},
+             Case{{"-REGKEYPREFIX=Test", "xREGKEYPREFIX=Nein"}, false, "", false, "Test", {"xREGKEYPREFIX=Nein"}},
              Case{{"regkeyprefix=klein"}, false, "", false, "klein"},
-             Case{{"a/REGKEYPREFIX=nein"}, false, "", false, ""},
+             Case{{"a/REGKEYPREFIX=nein"}, false, "", false, "", {"a/REGKEYPREFIX=nein"}},
+             // "/EXECUTE" is a whole parameter and "/CFG=" stands at the start: paths that merely
+             // contain them are deliveries.
+             Case{{"/daten/execute/a.txt", "/x/EXECUTED"},
+                  false,
+                  "",
+                  false,
+                  "",
+                  {"/daten/execute/a.txt", "/x/EXECUTED"}},
+             Case{{"/daten/a/CFG=b.txt", "/EXECUTEX"}, false, "", false, "", {"/daten/a/CFG=b.txt", "/EXECUTEX"}},
+             // A ".cfg" file named alone is the configuration (a file manager opens it so).
+             Case{{"/daten/Job.CFG", "/d/heute.txt"}, true, "/daten/Job.CFG", false, "", {"/d/heute.txt"}},
+             // "--" ends the options.
+             Case{{"--", "--execute", "/CFG=x"}, false, "", false, "", {"--execute", "/CFG=x"}},
          }) {
         const TStartOptions o = ParseStartOptions(c.parameters);
+        EXPECT_EQ(o.Error, "") << c.parameters[0];
         EXPECT_EQ(o.HasConfig, c.hasConfig) << c.parameters[0];
         EXPECT_EQ(o.ConfigFile, c.config) << c.parameters[0];
         EXPECT_EQ(o.Execute, c.execute) << c.parameters[0];
         EXPECT_EQ(o.RegKeyPrefix, c.prefix) << c.parameters[0];
+        EXPECT_EQ(o.Sources, c.sources) << c.parameters[0];
     }
     EXPECT_EQ(SettingsRootPath(VelorandProduct(), ""), "\\Software\\Tarvenia AG\\Velorand-Konverter\\Settings");
     EXPECT_EQ(SettingsRootPath(VelorandProduct(), "T"), "\\Software\\Tarvenia AG\\Velorand-Konverter\\T\\Settings");
+}
+
+// The run's options in both GNU forms, and the one-sentence answers to a wrong command line.
+TEST(StartOptionsTest, RunOptionsAndWrongCommandLines) {
+    const TStartOptions o =
+        ParseStartOptions({"/CFG=/j.cfg", "--filter", "--out", "-", "--save-cfg=/k.cfg", "/EXECUTE", "/d/a.txt"});
+    EXPECT_EQ(o.Error, "");
+    EXPECT_TRUE(o.Filter);
+    EXPECT_EQ(o.Destination, "-");
+    EXPECT_EQ(o.SaveConfig, "/k.cfg");
+    EXPECT_EQ(o.Sources, std::vector<std::string>{"/d/a.txt"});
+    struct Case {
+        std::vector<std::string> parameters;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{{"/EXECUTE", "--fitler"}, "Unbekannte Option \"--fitler\"."},
+             Case{{"-x=1"}, "Unbekannte Option \"-x\"."},
+             Case{{"/EXECUTE", "--out"}, "Bei der Option \"--out\" fehlt der Wert."},
+             Case{{"--filter=1"}, "Die Option \"--filter\" erwartet keinen Wert."},
+         }) {
+        EXPECT_EQ(ParseStartOptions(c.parameters).Error, c.error) << c.parameters.back();
+    }
 }
 
 // Every start writes the "System" values and forces the two remembered answers.

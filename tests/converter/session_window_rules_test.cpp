@@ -78,7 +78,8 @@ TEST_F(SessionWindowRulesTest, UnattendedRunHonoursOverrideAndReportsItsStatus) 
         auto session = Start({"/CFG=" + cfg, "/EXECUTE"});
         session->ResolveConfigFile();
         std::string message;
-        EXPECT_FALSE(session->RunUnattended(false, {}, message));
+        TfcSession::TUnattendedRun run;
+        EXPECT_FALSE(session->RunUnattended(run, message));
         EXPECT_EQ(message.rfind("Fehler beim automatischen Exportieren:|", 0), 0u) << message;
         EXPECT_EQ(session->ExitStatus(), 1);
         session->WriteOptions(false, true);
@@ -86,9 +87,85 @@ TEST_F(SessionWindowRulesTest, UnattendedRunHonoursOverrideAndReportsItsStatus) 
     auto session = Start({"/CFG=" + cfg, "/EXECUTE"});
     session->ResolveConfigFile();
     std::string message;
-    EXPECT_TRUE(session->RunUnattended(false, {}, message)) << message;
+    TfcSession::TUnattendedRun run;
+    EXPECT_TRUE(session->RunUnattended(run, message)) << message;
     EXPECT_EQ(session->ExitStatus(), 0);
     EXPECT_GT(fs::file_size(out), 100u);
+}
+
+// A saved job takes the day's delivery and destination from the command line; the configuration
+// file stays as it was. An interactive start puts them into the fields as if chosen.
+TEST_F(SessionWindowRulesTest, CommandLineDeliveriesAndDestinationReplaceTheConfiguredOnes) {
+    const std::string cfg = (dir / "job.cfg").string();
+    {
+        auto session = Start();
+        session->ChooseSources({example});
+        session->Converter().ExportInfo.ExportFormat = 1;
+        session->TakeOverFields({}, (dir / "gestern.txt").string());
+        std::string error;
+        ASSERT_TRUE(session->SaveConfiguration(cfg, error)) << error;
+    }
+    const std::string saved = testsupport::ReadFile(cfg);
+    // Today's delivery: the example's first record only, under a new name.
+    const std::string full = testsupport::ReadFile(example);
+    const std::string today = Write("heute.txt", full.substr(0, full.find('\n') + 1));
+    const std::string out = (dir / "heute-export.txt").string();
+    {
+        auto session = Start({"/CFG=" + cfg, "/EXECUTE", "--out", out, today});
+        session->ResolveConfigFile();
+        TfcSession::TUnattendedRun run = TfcSession::UnattendedRunOf(session->StartOptions());
+        std::string message;
+        ASSERT_TRUE(session->RunUnattended(run, message)) << message;
+    }
+    EXPECT_FALSE(fs::exists(dir / "gestern.txt"));
+    const std::string exported = testsupport::ReadFile(out);
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 2) << exported;  // header and one record
+    EXPECT_EQ(testsupport::ReadFile(cfg), saved);
+
+    // A delivery that cannot be read fails the run with its message.
+    {
+        auto session = Start({"/CFG=" + cfg, "/EXECUTE", (dir / "fehlt.txt").string()});
+        session->ResolveConfigFile();
+        TfcSession::TUnattendedRun run = TfcSession::UnattendedRunOf(session->StartOptions());
+        std::string message;
+        EXPECT_FALSE(session->RunUnattended(run, message));
+        EXPECT_NE(message.find("fehlt.txt"), std::string::npos) << message;
+    }
+
+    // Interactive: the configuration's source is replaced ("Ersetzen") by the named delivery.
+    ui.QueueAnswer(mrYes);
+    auto session = Start({"/CFG=" + cfg, today, "--out=" + out});
+    session->ResolveConfigFile();
+    std::string error;
+    ASSERT_TRUE(session->LoadConfiguration(session->ConfigFileName, error)) << error;
+    session->ApplyStartInput();
+    EXPECT_EQ(session->Display().Source, today);
+    EXPECT_EQ(session->Display().Destination, out);
+    EXPECT_TRUE(session->Converter().Modified);
+}
+
+// An unattended run without statistics tells that the file's filter or sort order was not applied.
+TEST_F(SessionWindowRulesTest, UnattendedRunTellsOfSettingsItDidNotApply) {
+    const std::string cfg = (dir / "sortiert.cfg").string();
+    {
+        auto session = Start();
+        session->ChooseSources({example});
+        session->Converter().ExportInfo.ExportFormat = 1;
+        session->TakeOverFields({}, (dir / "out.txt").string());
+        std::string error;
+        ASSERT_TRUE(session->ComputeStatistics(false, error)) << error;
+        session->Converter().Manager->SortFields.Move(3, 0);
+        ASSERT_TRUE(session->SaveConfiguration(cfg, error)) << error;
+    }
+    for (const bool withStatistics : {false, true}) {
+        auto session = Start({"/CFG=" + cfg, "/EXECUTE"});
+        session->ResolveConfigFile();
+        TfcSession::TUnattendedRun run;
+        run.WithStatistics = withStatistics;
+        std::string message;
+        ASSERT_TRUE(session->RunUnattended(run, message)) << message;
+        EXPECT_EQ(run.SettingsNotApplied, !withStatistics);
+    }
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TEST_F(FilterTest, DelimitedOptionsChangeTheBytes) {
         {"0|1|\t|''|0|\n|0", "''Name''\t''Anzahl''\n''x;y\\z''\t''3;4''\n''\xE4''\t''''\n"},
         // DOS character set: umlaut in code page 850, line end unchanged
         {"0|0|;|\"|0|\r\n|1", "\"x;y\\z\";\"3;4\"\r\n\"\x84\";\"\"\r\n"},
+        // UTF-8: the umlaut as its two bytes
+        {"0|0|;|\"|0|\r\n|2", "\"x;y\\z\";\"3;4\"\r\n\"\xC3\xA4\";\"\"\r\n"},
         // an unreadable text leaves the defaults
         {"1|0|,||1|\n|1", "\"Name\";\"Anzahl\"\r\n\"x;y\\z\";\"3;4\"\r\n\"\xE4\";\"\"\r\n"},
     };
@@ -162,6 +164,8 @@ TEST_F(FilterTest, FixedWidthPadsAndCutsCharactersNotBytes) {
         {"0||0|0|0",
          "Abcde\x80  \xC4pfel12 A\xA6"
          "B  3  "},  // no line end
+        // UTF-8: every column as many characters wide as in the other character sets
+        {"0|\r\n|2|0|0", "Abcde\u20ac  \r\n\u00c4pfel12 \r\nA\u00a6B  3  \r\n"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "export/ascii_export_filter.h"
 #include "export/option_text.h"
 #include "export/xml_export_filter.h"
@@ -56,6 +58,27 @@ TEST(AsciiChoices, CheckBoxesAreReadBack) {
     ASSERT_EQ(ApplyAsciiChoices(c, fixed), "");
     EXPECT_EQ(fixed.WriteInfFile(), c.WriteInfFile);
     EXPECT_TRUE(fixed.RaggedLastField());
+}
+
+// Each character set button stands for its option text value on both pages; an unknown value
+// shows as DOS.
+TEST(AsciiChoices, CharsetButtonsOnBothPages) {
+    struct Case {
+        int stored;
+        int shown;
+    };
+    for (const bool fixedWidth : {false, true}) {
+        for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{7, 1}}) {
+            std::unique_ptr<TASCIIExportFilter> filter = fixedWidth ? std::make_unique<TASCIIFixExportFilter>("dummy")
+                                                                    : std::make_unique<TASCIIExportFilter>("dummy");
+            filter->SetCharset(c.stored);
+            const TAsciiOptionChoices choices = ReadAsciiChoices(*filter, fixedWidth);
+            EXPECT_EQ(choices.Charset, c.shown) << c.stored << fixedWidth;
+            filter->SetCharset(0);
+            ASSERT_EQ(ApplyAsciiChoices(choices, *filter), "");
+            EXPECT_EQ(filter->Charset(), c.shown) << c.stored << fixedWidth;
+        }
+    }
 }
 
 TEST(AsciiChoices, RaggedCountsOnlyWithNewLine) {
