@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/help_viewer.h"
+#include "app/qt_translations.h"
 #include "converter/start_options.h"
 #include "news/redirector.h"
 #include "velorand/vl_product.h"
@@ -8,6 +9,7 @@
 namespace vk::app {
 
 TProgram::TProgram(const std::vector<std::string>& parameters, const std::string& programFile) {
+    InstallGermanQtTexts();
     session_ = CreateVelorandSession(ui_, ParseStartOptions(parameters));
     session_->StartHelp(programFile, std::make_unique<THelpViewer>());
     Redirector().ProductID = session_->Product().ProductCode;
