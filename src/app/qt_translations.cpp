@@ -10,6 +10,9 @@ namespace vk::app {
 bool InstallGermanQtTexts() {
     const QString name = QStringLiteral("GermanQtTexts");
     if (qApp->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true;
+    // Dates, sizes and numbers in Qt's own windows (the file dialog's columns) as a German reader
+    // writes them.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto* translator = new QTranslator(qApp);
     translator->setObjectName(name);
     if (!translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),

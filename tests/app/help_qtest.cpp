@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,12 @@ private slots:
         for (QAction* action : menu->actions()) actions << action->text().remove('&').section('\t', 0, 0);
         QVERIFY2(actions.contains("Alles auswählen"), qPrintable(actions.join(", ")));
         QVERIFY2(actions.contains("Rückgängig"), qPrintable(actions.join(", ")));
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(files.windowTitle(), QString("Öffnen"));
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(files.windowTitle(), QString("Speichern unter"));
+        QCOMPARE(QLocale().toString(1234.5), QString("1.234,5"));
     }
 
     // F1 in a modal dialog: the help stands in front of it and takes clicks while the dialog is
