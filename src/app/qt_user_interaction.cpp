@@ -17,7 +17,13 @@ namespace {}
 
 QWidget* TQtUserInteraction::DialogParent() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // No window has the focus (the desktop gives it a moment after a window appears, or another
+    // program has it): the box belongs to the program's main window, not to the screen's corner.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) return window;
+    }
+    return nullptr;
 }
 
 namespace {
