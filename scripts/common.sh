@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install what the build needs, configure and build.
 # Usage: source scripts/common.sh; vk_install PKG...; vk_build DIR [cmake options]
 
-VK_BASE_PACKAGES="build-essential cmake pkg-config libgtest-dev libexpat1-dev libzip-dev nettle-dev libcurl4-openssl-dev libjemalloc-dev liburing-dev libxlsxwriter-dev qt6-base-dev libgl-dev fonts-dejavu-core ninja-build"
+VK_BASE_PACKAGES="build-essential cmake pkg-config libgtest-dev libexpat1-dev libzip-dev nettle-dev libcurl4-openssl-dev libjemalloc-dev liburing-dev libxlsxwriter-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core ninja-build"
 
 vk_install() {
   local missing=() p

@@ -65,6 +65,7 @@ inline constexpr const char* kOptionsResetDialogs = "\"Nichtanzeigen\" von Meldu
 inline constexpr int kHelpOptionsGeneral = 300000;
 inline constexpr int kHelpOptionsInternet = 300010;
 inline constexpr int kHelpSourceEditor = 100011;
+inline constexpr int kHelpNews = 300020;
 
 // Info dialog
 inline constexpr const char* kInfoCaption = "Info";
@@ -106,5 +107,19 @@ inline constexpr const char* kWaitCaption = "Bitte warten";
 // Help window
 inline constexpr const char* kHelpWindowCaption = "Velorand-Konverter – Hilfe";
 inline constexpr const char* kHelpMissing = "Die Hilfeseite \"%s\" ist nicht vorhanden.";
+inline constexpr const char* kHelpBack = "Zurück";
+inline constexpr const char* kHelpBackHint = "Zur vorher angezeigten Seite (Alt+Links)";
+inline constexpr const char* kHelpForward = "Vorwärts";
+inline constexpr const char* kHelpForwardHint = "Zur nächsten Seite (Alt+Rechts)";
+inline constexpr const char* kHelpContents = "Inhalt";
+inline constexpr const char* kHelpContentsHint = "Inhaltsverzeichnis der Hilfe";
+inline constexpr const char* kHelpIndexTab = "Index";
+inline constexpr const char* kHelpIndexLabel = "&Stichwort:";
+inline constexpr const char* kHelpShow = "&Anzeigen";
+inline constexpr const char* kHelpSearchTab = "Suchen";
+inline constexpr const char* kHelpSearchLabel = "Such&begriff:";
+inline constexpr const char* kHelpSearchButton = "S&uchen";
+inline constexpr const char* kHelpFoundPages = "Seite gefunden|Seiten gefunden";
+inline constexpr const char* kHelpNothingFound = "Keine Seite enthält alle Suchbegriffe.";
 
 }  // namespace vk::app_texts

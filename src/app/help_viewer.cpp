@@ -2,9 +2,7 @@
 
 #include <QFileInfo>
 #include <QShortcut>
-#include <QUrl>
 
-#include "app/app_images.h"
 #include "app/app_texts.h"
 #include "app/guarded.h"
 #include "app/window_geometry.h"
@@ -25,18 +23,12 @@ void THelpViewer::ShowPage(const std::string& page) {
         return;
     }
     if (!window_) {
-        window_ = new QTextBrowser;
+        window_ = new THelpWindow(QFileInfo(path).absolutePath().toStdString());
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setWindowTitle(QString::fromUtf8(app_texts::kHelpWindowCaption));
-        window_->setWindowIcon(ProgramIcon());
-        window_->setOpenExternalLinks(true);
-        window_->resize(640, 560);
         RestoreFormSettings(*window_, kWindowName);
     }
-    window_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    window_->ShowPage(QFileInfo(path).absoluteFilePath().toStdString());
+    window_->Present();
 }
 
 void THelpViewer::CloseAll() {

@@ -1,10 +1,10 @@
 #pragma once
-// The help window: our own HTML pages (one per help context) in a browser window. F1 in a window
-// and its help buttons ask the program's help object, which gives the notice first.
+// The program's help viewer: our own HTML pages (one per help context) in the help window. F1 in a
+// window and its help buttons ask the program's help object, which gives the notice first.
 #include <memory>
 #include <QPointer>
-#include <QTextBrowser>
 
+#include "app/help_window.h"
 #include "common/help.h"
 
 class QWidget;
@@ -17,10 +17,10 @@ public:
     void ShowPage(const std::string& page) override;
     void CloseAll() override;
 
-    QTextBrowser* Window() const { return window_; }
+    THelpWindow* Window() const { return window_; }
 
 private:
-    QPointer<QTextBrowser> window_;
+    QPointer<THelpWindow> window_;
 };
 
 // Opens the topic `context` through the program's help object (nothing without one).

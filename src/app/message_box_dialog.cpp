@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/window_geometry.h"
+
 namespace vk::app {
 
 namespace {
@@ -176,6 +178,7 @@ void TMessageBoxDialog::reject() { Finish(mrCancel); }
 
 int TMessageBoxDialog::Run(MessageBoxRequest& request, QWidget* parent) {
     TMessageBoxDialog dialog(request, parent);
+    CenterOverOwner(dialog);
     dialog.exec();
     if (request.showCheck) request.checked = dialog.Checked();
     return dialog.Answer();

@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/app_texts.h"
 #include "app/click_label.h"
 #include "app/guarded.h"
+#include "app/help_viewer.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/shell.h"
@@ -116,6 +118,7 @@ TNewsWindow::TNewsWindow(TCustomNewsUpdateList& list, bool news, QWidget* parent
     QAction* copy = linkMenu_->addAction(T(nt::kCopyLink));
     connect(copy, &QAction::triggered, this, [this] { CopyRememberedLink(); });
     resize(560, 300);
+    InstallHelpKey(*this, app_texts::kHelpNews);
 }
 
 TNewsWindow::TNewsWindow(TNewsList& news, TDateTime since, QWidget* parent)

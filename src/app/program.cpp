@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/help_viewer.h"
+#include "app/qt_translations.h"
 #include "converter/start_options.h"
 #include "news/redirector.h"
 #include "velorand/vl_product.h"
@@ -8,6 +9,7 @@
 namespace vk::app {
 
 TProgram::TProgram(const std::vector<std::string>& parameters, const std::string& programFile) {
+    InstallGermanQtTexts();
     const TStartOptions options = ParseStartOptions(parameters);
     if (!options.Error.empty()) throw EStartOptionsError(options.Error);
     session_ = CreateVelorandSession(ui_, options, &dialogs_);

@@ -9,17 +9,21 @@
 #include "app/progress_window.h"
 #include "app/proxy_dialog.h"
 #include "app/wait_window.h"
-#include "common/format.h"
+#include "common/shell.h"
 
 namespace vk::app {
 
-namespace {
-constexpr const char* kOpenFailed = "Die Datei \"%s\" konnte mit keinem Programm geöffnet werden.";
-}
+namespace {}
 
 QWidget* TQtUserInteraction::DialogParent() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // No window has the focus (the desktop gives it a moment after a window appears, or another
+    // program has it): the box belongs to the program's main window, not to the screen's corner.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) return window;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -69,7 +73,7 @@ int TQtUserInteraction::OpenDocument(const std::string& target, std::string& err
     const QString text = QString::fromStdString(target);
     const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
     if (QDesktopServices::openUrl(url)) return 0;
-    errorText = Format(kOpenFailed, target);
+    errorText = NoProgramText(url.isLocalFile() ? url.toLocalFile().toStdString() : target);
     return 1;
 }
 

@@ -25,7 +25,8 @@ public:
     int OpenDocument(const std::string& target, std::string& errorText) override;
     bool AskProxyCredentials(ProxyCredentialsRequest& request) override;
 
-    // The window that owns dialogs shown now: the active modal window, else the active window.
+    // The window that owns dialogs shown now: the active modal window, else the active window, else
+    // the program's shown main window.
     static QWidget* DialogParent();
 
 private:

@@ -51,6 +51,7 @@ TSourceListEditor::TSourceListEditor(TfcSourceListEdit& edit, const std::string&
     connect(tree_, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { Guarded([&] { ShowContextMenu(position); }); });
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    tree_->installEventFilter(this);
 
     auto action = [this](const char* caption, const char* hint, void (TSourceListEditor::*handler)()) {
         auto* a = new QAction(QString::fromUtf8(caption), this);
@@ -196,12 +197,12 @@ void TSourceListEditor::RemoveAll() {
     if (edit_.RemoveAll()) Rebuild();
 }
 
-void TSourceListEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Plus) {
+bool TSourceListEditor::HandleListKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Plus) {
         Guarded([this] { AddFiles(); });
-        return;
+        return true;
     }
-    if (event->key() == Qt::Key_Minus) {
+    if (event.key() == Qt::Key_Minus) {
         Guarded([this] {
             const TSourceListRow* row = SelectedRow();
             if (!row) return;
@@ -210,9 +211,20 @@ void TSourceListEditor::keyPressEvent(QKeyEvent* event) {
             rows_ = edit_.Rows();
             SelectListIndex(copy.Index);
         });
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
+}
+
+void TSourceListEditor::keyPressEvent(QKeyEvent* event) {
+    if (!HandleListKey(*event)) QDialog::keyPressEvent(event);
+}
+
+// The list would take "+" and "-" for opening and closing an archive's row.
+bool TSourceListEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress && HandleListKey(static_cast<QKeyEvent&>(*event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSourceListEditor::ShowContextMenu(const QPoint& position) {

@@ -34,9 +34,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
+    // "+" adds files, "-" removes the selected one, wherever the focus is in the window; true when
+    // the key was one of them.
+    bool HandleListKey(const QKeyEvent& event);
     void Rebuild(std::string selectPath = {});
     void SelectListIndex(int index);
     const TSourceListRow* SelectedRow() const;

@@ -61,4 +61,19 @@ void RestoreFormSettings(QWidget& window, const std::string& name) {
 
 void SaveFormSettings(const QWidget& window, const std::string& name) { WriteFormSettings(GeometryOf(window, name)); }
 
+void CenterOverOwner(QWidget& box) {
+    box.adjustSize();
+    ScreenRect owner;
+    const QWidget* parent = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible() && !parent->isMinimized()) {
+        const QRect frame = parent->frameGeometry();
+        owner = {frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
+    }
+    WindowGeometry geometry = GeometryOf(box, std::string());
+    geometry.width = box.frameGeometry().width();
+    geometry.height = box.frameGeometry().height();
+    CenterOverOwner(geometry, owner, ScreenOf(parent ? *parent : box).workArea);
+    box.move(geometry.left, geometry.top);
+}
+
 }  // namespace vk::app

@@ -112,14 +112,29 @@ std::string XdgOpenErrorText(int status) {
     }
 }
 
+// The system's reason is a sentence of the message; a full stop of its own would double the one
+// the message puts after it.
+std::string Reason(std::string text) {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 }  // namespace
+
+std::string NoProgramText(const std::string& target) {
+    const bool web = StartsWithIgnoreCase(target, "http://") || StartsWithIgnoreCase(target, "https://") ||
+                     StartsWithIgnoreCase(target, "mailto:");
+    return web ? "Das System konnte kein Programm zum Öffnen der Internetseite starten"
+               : "Das System konnte kein Programm zum Öffnen der Datei starten";
+}
 
 void OpenDocument(const std::string& file) {
     std::string errorText;
     const int code = UserInteraction().OpenDocument(file, errorText);
     if (code != 0)
         throw EOpenDocumentError(
-            Format("Beim Öffnen von %0:s ist ein Fehler (%1:d) aufgetreten:\r\n%2:s.", file, code, errorText), code);
+            Format("Beim Öffnen von %0:s ist ein Fehler (%1:d) aufgetreten:\r\n%2:s.", file, code, Reason(errorText)),
+            code);
 }
 
 void OpenURL(const std::string& url) {
@@ -130,7 +145,7 @@ void OpenURL(const std::string& url) {
     if (code != 0)
         throw EOpenDocumentError(Format("Beim Öffnen der Internetseite \"%0:s\" ist ein Fehler (%1:d) "
                                         "aufgetreten:\r\n%2:s.",
-                                        address, code, errorText),
+                                        address, code, Reason(errorText)),
                                  code);
 }
 

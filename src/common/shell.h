@@ -21,6 +21,9 @@ public:
 // Opens the file through UserInteraction().OpenDocument; failure raises EOpenDocumentError
 // "Beim Öffnen von %0:s ist ein Fehler (%1:d) aufgetreten:\r\n%2:s.".
 void OpenDocument(const std::string& file);
+// The reason given when no program could be started for `target`: a web address (http://,
+// https://, mailto:) or a file.
+std::string NoProgramText(const std::string& target);
 // Puts "http://" in front unless the address starts with "http://" or "https://" (any letter
 // case); failure raises EOpenDocumentError
 // "Beim Öffnen der Internetseite "%0:s" ist ein Fehler (%1:d) aufgetreten:\r\n%2:s.".

@@ -172,4 +172,17 @@ void CenterForm(WindowGeometry& form, const ScreenGeometry& screen, int width, i
     form.top = std::max(0, (screen.height - height) / 2);
 }
 
+void CenterOverOwner(WindowGeometry& box, const ScreenRect& owner, const ScreenRect& workArea) {
+    const bool ownerShown =
+        owner.right > owner.left && owner.bottom > owner.top &&
+        Intersects(owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top, workArea);
+    const ScreenRect& around = ownerShown ? owner : workArea;
+    const auto place = [](int start, int end, int size, int areaStart, int areaEnd) {
+        const int centred = start + (end - start - size) / 2;
+        return std::max(areaStart, std::min(centred, areaEnd - size));
+    };
+    box.left = place(around.left, around.right, box.width, workArea.left, workArea.right);
+    box.top = place(around.top, around.bottom, box.height, workArea.top, workArea.bottom);
+}
+
 }  // namespace vk

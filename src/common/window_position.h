@@ -38,6 +38,10 @@ void WriteFormSettings(const WindowGeometry& form, const std::string& suffix = {
 // Windows of fixed size: only state and position, the size is never changed.
 void ReadWindowPosition(WindowGeometry& form, const ScreenGeometry& screen, const std::string& suffix = {});
 void WriteWindowPosition(const WindowGeometry& form, const std::string& suffix = {});
+// A box of `width` × `height` placed centred over its owner's frame `owner` (an empty owner, or
+// one outside the work area: centred on the work area), then moved inside the work area where it
+// would stick out; a box larger than the work area keeps its top left corner in it. Sets left/top.
+void CenterOverOwner(WindowGeometry& box, const ScreenRect& owner, const ScreenRect& workArea);
 // Centres the window on the screen; a width or height below 16 keeps the current one.
 void CenterForm(WindowGeometry& form, const ScreenGeometry& screen, int width, int height);
 

@@ -23,7 +23,7 @@ inline constexpr const char* kTempFolderFailed =
     "Im temporären Verzeichnis \"%s\" konnte kein Ordner zum Entpacken angelegt werden.";
 
 // Filters and sort order
-inline constexpr const char* kFilterSummaryActive = "%s (%d von %d ausgewählt)";
+inline constexpr const char* kFilterSummaryActive = "%s (%s von %s ausgewählt)";
 inline constexpr const char* kFilterSummaryInactive = "%s (ungefiltert)";
 inline constexpr const char* kFilterNothingSelected =
     "Der Filter \"%s\" ist aktiv, es wurde aber kein Wert ausgewählt.";

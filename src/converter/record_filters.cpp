@@ -286,7 +286,8 @@ void TfcCustomFilter::Assign(const TfcCustomFilter& other) {
 
 std::string TfcCustomFilter::GetSummary() const {
     if (!Active) return Format(fc_texts::kFilterSummaryInactive, Caption);
-    return Format(fc_texts::kFilterSummaryActive, Caption, Values.SelectedCount(), Values.Count());
+    return Format(fc_texts::kFilterSummaryActive, Caption, FormatNumber(Values.SelectedCount()),
+                  FormatNumber(Values.Count()));
 }
 
 void TfcCustomFilter::SaveToPool(TVarPool& pool) const {

@@ -112,7 +112,7 @@ public:
     virtual void SortValues();
     void Assign(const TfcCustomFilter& other);  // every field and a copy of the values
 
-    // "%s (%d von %d ausgewählt)" when active, else "%s (ungefiltert)".
+    // "%s (%s von %s ausgewählt)" (counts with thousands separators) when active, else "%s (ungefiltert)".
     std::string GetSummary() const;
 
     // Filter block of the configuration file.

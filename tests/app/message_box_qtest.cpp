@@ -1,11 +1,13 @@
 // The message box: icon and captions by type, custom captions in order, plain text, check box
 // and the answer of a box closed without a button.
+#include <cstdlib>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include "app/message_box_dialog.h"
+#include "app/qt_user_interaction.h"
 #include "app_test_support.h"
 #include "common/message_box.h"
 
@@ -73,6 +75,40 @@ private slots:
         QCOMPARE(TMessageBoxDialog::Run(request, nullptr), int(mrCancel));
         QVERIFY(request.checked);
         QCOMPARE(answerer.Texts(), QStringList{"Frage"});
+    }
+
+    // A box stands centred over the program's window, also while no window has the focus.
+    void boxesStandOverTheirOwner() {
+        QWidget owner;
+        owner.setGeometry(100, 80, 600, 450);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QApplication::setActiveWindow(nullptr);
+        QWidget* parent = vk::app::TQtUserInteraction::DialogParent();
+        QCOMPARE(parent, &owner);
+
+        QPoint boxCentre;
+        QTimer::singleShot(0, [&boxCentre] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<TMessageBoxDialog*>(w); box && box->isVisible()) {
+                    boxCentre = box->frameGeometry().center();
+                    box->Buttons().front()->click();
+                }
+            }
+        });
+        MessageBoxRequest request;
+        request.text = "Möchten Sie für dieses Feld das lange Datumsformat verwenden?";
+        request.type = DialogType::Confirmation;
+        request.buttons = mbYes | mbNo | mbYesToAll;
+        TMessageBoxDialog::Run(request, parent);
+        const QPoint ownerCentre = owner.frameGeometry().center();
+        const QPoint offset = boxCentre - ownerCentre;  // whole pixels: halves may round either way
+        QVERIFY2(std::abs(offset.x()) <= 2 && std::abs(offset.y()) <= 2,
+                 qPrintable(QString("box at %1,%2, owner at %3,%4")
+                                .arg(boxCentre.x())
+                                .arg(boxCentre.y())
+                                .arg(ownerCentre.x())
+                                .arg(ownerCentre.y())));
     }
 };
 

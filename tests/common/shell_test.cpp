@@ -51,6 +51,35 @@ TEST(Shell, FailuresCarryTheSystemCodeAndText) {
     }
 }
 
+TEST(Shell, AReasonEndingInAFullStopGivesOneFullStop) {
+    ScriptedUserInteraction ui;
+    UserInteractionGuard guard(ui);
+    ui.SetOpenDocumentResult(1, NoProgramText("https://www.a.example") + ".");
+    try {
+        OpenURL("https://www.a.example");
+        FAIL();
+    } catch (const EOpenDocumentError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Beim Öffnen der Internetseite \"https://www.a.example\" ist ein Fehler (1) aufgetreten:\r\n"
+                     "Das System konnte kein Programm zum Öffnen der Internetseite starten.");
+    }
+}
+
+TEST(Shell, NoProgramTextNamesAWebAddressOrAFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://a.example", "Internetseite"},
+        {"HTTPS://a.example/x", "Internetseite"},
+        {"mailto:hotline@a.example", "Internetseite"},
+        {"/home/u/export.xls", "Datei"},
+        {"export.csv", "Datei"},
+    };
+    for (const auto& [target, noun] : cases) {
+        EXPECT_EQ(NoProgramText(target),
+                  std::string("Das System konnte kein Programm zum Öffnen der ") + noun + " starten")
+            << target;
+    }
+}
+
 TEST(Shell, MimeTypes) {
     EXPECT_EQ(MimeTypeOfExtension(".CSV"), "text/csv");
     EXPECT_EQ(MimeTypeOfExtension("xls"), "application/vnd.ms-excel");

@@ -174,5 +174,29 @@ TEST(CenterForm, SmallSizesKeepTheCurrentOneAndNothingGoesNegative) {
     EXPECT_EQ(std::tie(f.left, f.top), std::make_tuple(0, 0));
 }
 
+TEST(BoxPlacement, StandsCentredOverItsOwnerInsideTheWorkArea) {
+    const ScreenRect work{0, 0, 1920, 1050};
+    const struct {
+        ScreenRect owner;
+        int width, height;
+        int left, top;
+    } cases[] = {
+        {{400, 300, 1000, 700}, 200, 100, 600, 450},  // centred over the owner
+        {{0, 0, 0, 0}, 400, 200, 760, 425},  // no owner: centred on the work area
+        {{-900, 0, -100, 600}, 400, 200, 760, 425},  // owner off the screen
+        {{1700, 900, 1900, 1000}, 400, 200, 1520, 850},  // would stick out right and below
+        {{-50, -40, 150, 60}, 400, 200, 0, 0},  // would stick out left and above
+        {{400, 300, 1000, 700}, 2500, 1200, 0, 0},  // larger than the work area
+    };
+    for (const auto& c : cases) {
+        WindowGeometry box;
+        box.width = c.width;
+        box.height = c.height;
+        CenterOverOwner(box, c.owner, work);
+        EXPECT_EQ(box.left, c.left) << c.owner.left << "," << c.owner.top << " " << c.width;
+        EXPECT_EQ(box.top, c.top) << c.owner.left << "," << c.owner.top << " " << c.width;
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -148,6 +148,15 @@ TEST_F(FiltersTest, SummaryAndStatisticsTexts) {
     EXPECT_EQ(filters.IndexOfKey("nichts"), -1);
 }
 
+TEST_F(FiltersTest, SummaryCountsCarryThousandsSeparators) {
+    auto& ids = filters[1];
+    for (int id = 1; id <= 77375; ++id) ids.Values.Add(std::to_string(id), "", 1);
+    ids.Values.DeselectAll();
+    for (int id = 1; id <= 1234; ++id) ids.Values.SelectValue(std::to_string(id), true);
+    ids.Active = true;
+    EXPECT_EQ(ids.GetSummary(), "Velorand-ID (1.234 von 77.375 ausgewählt)");
+}
+
 TEST_F(FiltersTest, AssignCopiesDeeply) {
     filters[0].Active = true;
     filters[0].Values.Select(4, false);

@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <string>
 
+#include "app/file_dialogs.h"
 #include "app/guarded.h"
 #include "app/help_viewer.h"
 #include "app/info_dialog.h"
@@ -52,6 +56,47 @@ void Save(QWidget& widget, const char* name) {
 void SaveBox(const vk::MessageBoxRequest& request, const char* name, QWidget* parent) {
     vk::app::TMessageBoxDialog box(request, parent);
     Save(box, name);
+}
+
+// The help window on the main window's topic, on the filter dialog's topic with the keyword index
+// at "Velo", and with the results of a search.
+void SaveHelpWindows(const vk::TfcSession& session) {
+    vk::TovHelp* help = vk::ApplicationHelp();
+    auto* viewer = help ? dynamic_cast<vk::app::THelpViewer*>(help->Viewer.get()) : nullptr;
+    if (!viewer) {
+        ++g_failures;
+        return;
+    }
+    help->Request(vk::HelpCommand::Context, session.Product().MainHelpContext);
+    vk::app::THelpWindow* window = viewer->Window();
+    if (!window) {
+        ++g_failures;
+        return;
+    }
+    Save(*window, "help_window");
+    help->Request(vk::HelpCommand::Context, 100080);
+    if (auto* index = window->findChild<QLineEdit*>(QStringLiteral("HelpIndexText"))) {
+        index->setText(QStringLiteral("Velo"));
+        emit index->textEdited(index->text());
+    }
+    Save(*window, "help_window_filter");
+    if (auto* tabs = window->findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+    if (auto* search = window->findChild<QLineEdit*>(QStringLiteral("HelpSearchText"))) {
+        search->setText(QStringLiteral("Flattersatz"));
+        emit search->returnPressed();
+    }
+    Save(*window, "help_window_search");
+    window->close();
+}
+
+// Qt's own file dialog in the delivery's folder, as it looks where the desktop offers none of its own.
+void SaveGermanFileDialog(QWidget* parent, const std::string& delivery) {
+    QFileDialog dialog(parent, QString(), QFileInfo(QString::fromStdString(delivery)).absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(vk::app::QtFileFilter("Velorand-Dateien (*.txt)|*.txt"));
+    dialog.resize(720, 440);
+    Save(dialog, "file_dialog");
 }
 
 // The news and update windows with sample entries as a server might send them.
@@ -210,14 +255,8 @@ int main(int argc, char** argv) {
         Save(info, "info_dialog");
     }
     vk::screenshots::SaveConversionDialogs(session, &window, Save);
-    if (vk::TovHelp* help = vk::ApplicationHelp()) {
-        help->Request(vk::HelpCommand::Context, session.Product().MainHelpContext);
-        auto* viewer = dynamic_cast<vk::app::THelpViewer*>(help->Viewer.get());
-        if (viewer && viewer->Window())
-            Save(*viewer->Window(), "help_window");
-        else
-            ++g_failures;
-    }
+    SaveHelpWindows(session);
+    SaveGermanFileDialog(&window, delivery);
     window.hide();
     return g_failures == 0 ? 0 : 1;
 }
