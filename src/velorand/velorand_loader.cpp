@@ -92,9 +92,10 @@ void AppendSortDate(std::string& key, double date) {
     key.append(text, sizeof text);
 }
 
-// Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order; a line
-// ends at LF, a CR right before it belongs to the line end. A last line without line end counts
-// too. `bytes` points at the line when it lies wholly in the buffer, else it is nullptr.
+// Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order, until
+// it returns false; a line ends at LF, a CR right before it belongs to the line end. A last line
+// without line end counts too. `bytes` points at the line when it lies wholly in the buffer, else
+// it is nullptr.
 template <class OnLine>
 void ScanLines(const std::string& fileName, OnLine onLine) {
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(fileName);
@@ -125,8 +126,10 @@ void ScanLines(const std::string& fileName, OnLine onLine) {
             if (lfOffset == lineStart) cr = false;  // CR of an earlier line cannot belong here
             const std::int64_t length = lfOffset - lineStart - (cr ? 1 : 0);
             const bool inBuffer = lineStart >= fileOffset;
-            onLine(lineStart, length, cr ? 2 : 1,
-                   inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr);
+            if (!onLine(lineStart, length, cr ? 2 : 1,
+                        inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr)) {
+                return;
+            }
             lineStart = lfOffset + 1;
             pos = lf + 1;
             pendingCR = false;
@@ -238,6 +241,11 @@ void BuildCsvPositions(TfcSourceFile& file) {
     ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int lineEnd, const char*) {
         file.Positions.Add(offset, ClampLength(length));
         ReserveFromSample(file.Positions, size, offset + length + lineEnd);
+        // A line too short for the separators of a record fails to read, and every pass stops at
+        // the first record that fails: that record ends the positions. The lines after it would
+        // only cost memory, 16 bytes a position for a file of empty lines that is 1 byte a line.
+        const bool isHeader = file.Positions.Count() == 1;
+        return isHeader || length >= kVLCsvShortestRecord;
     });
     file.Positions.Delete(0);  // the header line
     file.Positions.Invalid = false;
@@ -261,6 +269,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
             ReserveFromSample(file.Positions, size, end);
             block = 0;
         }
+        return true;
     });
     file.Positions.Invalid = false;
 }

@@ -135,7 +135,7 @@ TEST_F(VelorandTest, LineEndsOfEitherKindGiveTheSamePositions) {
 TEST_F(VelorandTest, PositionsOfLinesThatChangeTheirLength) {
     std::string content = "h\n";
     std::vector<std::string> lines;
-    for (int i = 0; i < 300; ++i) lines.push_back(std::string(i < 100 ? 1 : (i < 200 ? 500 : 3), 'x'));
+    for (int i = 0; i < 300; ++i) lines.push_back(std::string(i < 100 ? 60 : (i < 200 ? 5000 : 56), 'x'));
     for (const std::string& line : lines) content += line + "\n";
     TfcSourceFile file(Write("x.csv", content), true);
     BuildCsvPositions(file);
@@ -308,6 +308,36 @@ TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
     ASSERT_EQ(Loader().GetRecordCount(file), 1);
     Loader().ReadRecord(file, 0);
     EXPECT_EQ(Loader().ErrorText, "Unbekanntes Format.");
+}
+
+// Lines too short to be records end the positions at the first of them: a delivery of empty lines
+// costs no memory per line, and is refused by the read of that first line as before.
+TEST_F(VelorandTest, PositionsEndAtTheFirstLineTooShortForARecord) {
+    const std::string header = std::string(kVLCsvHeader) + "\r\n";
+    const std::string record = gen::FormatCsvLine(Record(0)) + "\r\n";
+    const std::string emptyFields = std::string(kVLFieldCount - 1, ';') + "\r\n";
+    const std::string manyEmpty(20000, '\n');
+    struct Case {
+        const char* name;
+        std::string content;
+        int positions;
+        bool readable;  // the statistics go through
+    };
+    const std::vector<Case> cases = {
+        {"empty_lines.csv", header + manyEmpty, 1, false},
+        {"records_then_empty.csv", header + record + record + manyEmpty + record, 3, false},
+        {"short_line.csv", header + record + std::string(kVLFieldCount - 2, ';') + "\r\n" + record, 2, false},
+        {"empty_fields.csv", header + emptyFields + record, 2, true},
+    };
+    for (const Case& c : cases) {
+        Loader().Files.ClearAll();
+        const std::string path = Write(c.name, c.content);
+        TfcSourceFile file(path, true);
+        EXPECT_EQ(Loader().GetRecordCount(file), c.positions) << c.name;
+        AddSource(path);
+        const std::string refusal = Format("Fehler beim Lesen der Datei \"%s\".\n(Unbekanntes Format.)", path);
+        EXPECT_EQ(Statistics(), c.readable ? "" : refusal) << c.name;
+    }
 }
 
 // ---- Filter values and sort keys
