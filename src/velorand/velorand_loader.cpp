@@ -362,7 +362,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
     bool inRange;
     if (fixedWidth) {
         // Inside the numbering made by CountRecords the index is known to be valid; asking the
-        // file again would cost a system call per record. A file shortened since reads as empty.
+        // file again would cost a system call per record. A file shortened since fails the read.
         inRange = index >= 0 && ((file.FirstRecord >= 0 && index <= file.LastRecord - file.FirstRecord) ||
                                  index < GetRecordCount(file));
     } else {
@@ -404,12 +404,16 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
         ahead_.size = stream->ReadAt(offset, ahead_.data.get(), kReadAheadSize);
         ahead_.offset = offset;
         bytes = std::string_view(ahead_.data.get(), std::min(length, ahead_.size));
-        return bytes.size() == length;
+    } else {
+        buffer_.resize(length);
+        buffer_.resize(stream->ReadAt(offset, buffer_.data(), length));
+        bytes = buffer_;
     }
-    buffer_.resize(length);
-    buffer_.resize(stream->ReadAt(offset, buffer_.data(), length));
-    bytes = buffer_;
-    return bytes.size() == length;
+    if (bytes.size() == length) return true;
+    // The record was counted, so the file has become shorter since: a half record read as
+    // empty would be exported as a blank row without a word.
+    ErrorText = vl_texts::kRecordCut;
+    return false;
 }
 
 bool TVelorandLoader::FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length,

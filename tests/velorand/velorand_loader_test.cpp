@@ -172,7 +172,7 @@ TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
     EXPECT_EQ(Loader().Datensatz().Header.UebgID, Record(1)[vfUebgID]);
 }
 
-TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
+TEST_F(VelorandTest, IndexOutsideTheFile) {
     const std::string path = Write("a.txt", TxtFile({Record(0), Record(1)}));
     TfcSourceFile file(path, true);
     for (int index : {-1, 2}) {
@@ -180,38 +180,55 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
         Loader().ReadRecord(file, index);
         EXPECT_EQ(Loader().ErrorText, Format("Index (%d) außerhalb des zulässigen Bereichs.", index));
     }
-    // Counted with two records, then cut: the second record reads as empty without error.
-    AddSource(path);
-    ASSERT_EQ(Loader().CountRecords(), 2);
-    std::filesystem::resize_file(path, kVLTxtRecordSize + 10);
-    Loader().ErrorText.clear();
-    Loader().SelectRecord(1);
-    EXPECT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
-    EXPECT_EQ(Loader().Datensatz().Header.UebgID, "");
-    Loader().CloseFiles();
 }
 
-// The export's planned reads (read ahead on a second thread) of a file cut after counting:
-// the records still there read as before, the cut ones read as empty without error, exactly as
-// reads without a plan.
-TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
+// A file cut after its records were counted: the records still there read as before, a record
+// that is no longer whole is a read error naming the file, with and without the export's planned
+// reads (read ahead on a second thread), in every format.
+TEST_F(VelorandTest, ReadsOfAShortenedFileFailAtTheCutRecords) {
     std::vector<VLRecordValues> records;
     for (int i = 0; i < 40; ++i) records.push_back(Record(i));
-    const std::string path = Write("a.txt", TxtFile(records));
-    AddSource(path);
-    ASSERT_EQ(Loader().CountRecords(), 40);
-    std::filesystem::resize_file(path, kVLTxtRecordSize * 25 + 100);
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", TxtFile(records)}, {"b.csv", CsvFile(records)}, {"c.xml", XmlFile(records)}};
     std::vector<int> order;
     for (int i = 0; i < 40; ++i) order.push_back((i * 17) % 40);
-    Loader().PlanReads(order);
-    for (int n : order) {
-        Loader().ErrorText.clear();
-        Loader().SelectRecord(n);
-        EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
-        EXPECT_EQ(Loader().Datensatz().Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "")
-            << n;
+    for (const Case& c : cases) {
+        for (const bool planned : {false, true}) {
+            Loader().Files.ClearAll();
+            const std::string path = Write(c.name, c.content);
+            AddSource(path);
+            ASSERT_EQ(Loader().CountRecords(), 40) << c.name;
+            const TfcSourceFile& file = Loader().Files[0];
+            std::vector<std::int64_t> ends;
+            for (int n = 0; n < 40; ++n) {
+                ends.push_back(VLFileTypeOf(path) == TVLFileType::Txt
+                                   ? static_cast<std::int64_t>(kVLTxtRecordSize) * (n + 1)
+                                   : file.Positions[n].Offset + file.Positions[n].Length);
+            }
+            // Cut a little into record 25: the 25 records before it stay whole.
+            const std::int64_t cut = ends[24] + 10;
+            std::filesystem::resize_file(path, static_cast<std::uintmax_t>(cut));
+            if (planned) Loader().PlanReads(order);
+            const std::string cutMessage = Format(
+                "Fehler beim Lesen der Datei \"%s\".\n(Die Datei endet vor dem Ende eines Datensatzes; sie ist "
+                "seit dem Zählen der Datensätze kürzer geworden.)",
+                path);
+            for (int n : order) {
+                Loader().ErrorText.clear();
+                Loader().SelectRecord(n);
+                const bool whole = ends[static_cast<std::size_t>(n)] <= cut;
+                EXPECT_EQ(Loader().ErrorText, whole ? "" : cutMessage) << c.name << " " << n;
+                if (whole) {
+                    EXPECT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(n)][vfUebgID]);
+                }
+            }
+            Loader().CloseFiles();
+        }
     }
-    Loader().CloseFiles();
 }
 
 // Records parsed ahead on the read-ahead thread are the records a read of its own gives, in every
