@@ -16,6 +16,7 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/export_command.h"
+#include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "common/version_info.h"
 
@@ -46,6 +47,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vk::RaiseOpenFileLimit();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (!vk::cli::IsProgramSwitch(argv[i])) args.emplace_back(argv[i]);

@@ -376,7 +376,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
 void TVelorandLoader::DropReadAhead() {
     prefetch_.Stop();
     // The block's memory stays for the next run of reads.
-    ahead_.stream = nullptr;
+    ahead_.stream = 0;
     ahead_.size = 0;
     ahead_.lastEnd = -1;
 }
@@ -389,10 +389,12 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
     }
     const TfcReadStream* stream = file.Stream.get();
     const std::int64_t end = offset + static_cast<std::int64_t>(length);
-    const bool sameStream = ahead_.stream == stream;
+    // By serial: a source closed and opened again (many sources share few handles) may get the
+    // old stream's memory, but never the bytes read ahead from it.
+    const bool sameStream = ahead_.stream == stream->Serial();
     const bool inOrder = sameStream && offset >= ahead_.lastEnd && offset - ahead_.lastEnd <= kSequentialGap;
     if (!sameStream) DropReadAhead();
-    ahead_.stream = stream;
+    ahead_.stream = stream->Serial();
     ahead_.lastEnd = end;
     const std::int64_t blockEnd = ahead_.offset + static_cast<std::int64_t>(ahead_.size);
     if (ahead_.size > 0 && offset >= ahead_.offset && end <= blockEnd) {

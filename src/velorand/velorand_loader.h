@@ -123,7 +123,7 @@ private:
     // Per filter: the counts of the statistics pass.
     TIntTally tallies_[2];
     struct ReadAhead {
-        const TfcReadStream* stream = nullptr;  // the stream the block and lastEnd belong to
+        std::uint64_t stream = 0;  // serial of the stream the block and lastEnd belong to, 0 for none
         std::int64_t offset = 0;  // file offset of data[0]
         std::unique_ptr<char[]> data;  // kReadAheadSize bytes once used
         std::size_t size = 0;  // bytes of data read

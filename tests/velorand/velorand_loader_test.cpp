@@ -1,5 +1,6 @@
 // The Velorand loader: format checks, record counts and positions, record reads and their
 // failures, filter values and sort keys.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -229,6 +230,44 @@ TEST_F(VelorandTest, ReadsOfAShortenedFileFailAtTheCutRecords) {
             Loader().CloseFiles();
         }
     }
+}
+
+std::size_t OpenHandles() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// Hundreds of sources, read in file order and out of it (the export's planned reads on the
+// read-ahead thread), hold a few handles, not one or two per source.
+TEST_F(VelorandTest, ManySourcesHoldFewHandles) {
+    constexpr int kSources = 300;
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < kSources; ++i) {
+        records.push_back(Record(i));
+        const bool csv = i % 2 == 1;
+        AddSource(Write("q" + std::to_string(i) + (csv ? ".csv" : ".txt"),
+                        csv ? CsvFile({records.back()}) : TxtFile({records.back()})));
+    }
+    const std::size_t before = OpenHandles();
+    ASSERT_EQ(Statistics(), "");
+    ASSERT_EQ(Loader().CountRecords(), kSources);
+    std::vector<int> order;
+    for (int i = 0; i < kSources; ++i) order.push_back(i);
+    for (int i = 0; i < kSources; ++i) order.push_back((i * 7919) % kSources);
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == static_cast<std::size_t>(kSources)) Loader().PlanReads({order.begin() + kSources, order.end()});
+        Loader().SelectRecord(order[i]);
+        ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(order[i])][vfUebgID]);
+        most = std::max(most, OpenHandles());
+    }
+    Loader().PlanReads({});  // ends the read-ahead thread
+    Loader().CloseFiles();
+    // The frame's open sources and the read-ahead thread's, far below one per source.
+    EXPECT_LE(most, before + TfcSourceFiles::kMostOpenForReading + 64 + 8);
+    EXPECT_EQ(OpenHandles(), before);
 }
 
 // Records parsed ahead on the read-ahead thread are the records a read of its own gives, in every
