@@ -246,7 +246,7 @@ TEST_F(VelorandTest, ManySourcesHoldFewHandles) {
     for (int i = 0; i < kSources; ++i) {
         records.push_back(Record(i));
         const bool csv = i % 2 == 1;
-        AddSource(Write("q" + std::to_string(i) + (csv ? ".csv" : ".txt"),
+        AddSource(Write(std::to_string(i) + (csv ? ".csv" : ".txt"),
                         csv ? CsvFile({records.back()}) : TxtFile({records.back()})));
     }
     const std::size_t before = OpenHandles();
