@@ -11,8 +11,10 @@
 
 #include "app/guarded.h"
 #include "app/program.h"
+#include "common/file_utils.h"
 
 int main(int argc, char** argv) {
+    vk::RaiseOpenFileLimit();
     vk::app::TKonverterApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velorand-Konverter"));
     std::vector<std::string> parameters;

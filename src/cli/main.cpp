@@ -17,6 +17,7 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/export_command.h"
+#include "common/file_utils.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const Command* FindCommand(const std::vector<TArgument>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vk::RaiseOpenFileLimit();
     const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (parameters.empty()) {
         std::fputs(vk::cli::UsageText().c_str(), stderr);

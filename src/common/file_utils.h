@@ -69,4 +69,9 @@ bool IsValidPath(std::string_view path);  // no character forbidden in folder pa
 void CheckFileName(const std::string& path, bool allowRelative, bool mustExist, bool folderMustExist);
 void CheckFolderName(const std::string& folder, bool folderMustExist);
 
+// Raises the process's limit of open files to the most the system grants it: a run over thousands
+// of sources opens them one after the other, but the common default of 1024 leaves little room.
+// Returns the limit in force afterwards (-1 when it cannot be read).
+long RaiseOpenFileLimit();
+
 }  // namespace vk

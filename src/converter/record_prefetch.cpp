@@ -40,9 +40,9 @@ public:
 
     bool UsesIoUring() const { return ready_; }
 
-    // Fills `buffers[i]` (sized to the request's length) with request i's bytes; `complete[i]`
-    // tells whether all of them arrived.
-    void Read(const std::vector<std::unique_ptr<TfcReadStream>>& streams, const TRecordPrefetch::Request* requests,
+    // Fills `buffers[i]` (sized to the request's length) with request i's bytes from `streams[i]`
+    // (nullptr: a file that did not open); `complete[i]` tells whether all of them arrived.
+    void Read(const std::vector<const TfcReadStream*>& streams, const TRecordPrefetch::Request* requests,
               std::size_t count, std::vector<std::string>& buffers, std::vector<char>& complete) {
         for (std::size_t i = 0; i < count; ++i) {
             buffers[i].resize(requests[i].Length);
@@ -52,7 +52,7 @@ public:
         if (ready_) Submit(streams, requests, count, buffers, complete, pending);
         for (std::size_t i = 0; i < count; ++i) {
             if (!pending[i]) continue;
-            const TfcReadStream* stream = streams[static_cast<std::size_t>(requests[i].File)].get();
+            const TfcReadStream* stream = streams[i];
             const std::size_t n =
                 stream ? stream->ReadAt(requests[i].Offset, buffers[i].data(), requests[i].Length) : 0;
             complete[i] = n == requests[i].Length;
@@ -60,13 +60,13 @@ public:
     }
 
 private:
-    void Submit(const std::vector<std::unique_ptr<TfcReadStream>>& streams, const TRecordPrefetch::Request* requests,
+    void Submit(const std::vector<const TfcReadStream*>& streams, const TRecordPrefetch::Request* requests,
                 std::size_t count, std::vector<std::string>& buffers, std::vector<char>& complete,
                 std::vector<char>& pending) {
 #ifdef VK_HAVE_LIBURING
         unsigned submitted = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const TfcReadStream* stream = streams[static_cast<std::size_t>(requests[i].File)].get();
+            const TfcReadStream* stream = streams[i];
             if (!stream || requests[i].Offset < 0 || requests[i].Length == 0) continue;
             io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
             if (!sqe) break;
@@ -115,6 +115,40 @@ private:
     io_uring ring_{};
 #endif
     bool ready_ = false;
+};
+
+// The thread's open files: each opened when a read first needs it, and the one read longest ago
+// closed when `most` are open, so that a plan over thousands of sources holds few handles. The
+// files of one batch stay open together as long as a batch has no more than `most` reads.
+class TStreamCache {
+public:
+    TStreamCache(const std::vector<std::string>& paths, std::size_t most)
+        : paths_(paths), streams_(paths.size()), lastUse_(paths.size(), 0), most_(most) {}
+
+    const TfcReadStream* Get(int file) {
+        const auto f = static_cast<std::size_t>(file);
+        lastUse_[f] = ++clock_;
+        if (streams_[f]) return streams_[f].get();
+        if (open_.size() >= most_) CloseLeastRecent();
+        streams_[f] = TfcReadStream::Open(paths_[f]);
+        if (streams_[f]) open_.push_back(f);
+        return streams_[f].get();
+    }
+
+private:
+    void CloseLeastRecent() {
+        const auto oldest = std::min_element(open_.begin(), open_.end(),
+                                             [&](std::size_t a, std::size_t b) { return lastUse_[a] < lastUse_[b]; });
+        streams_[*oldest].reset();
+        open_.erase(oldest);
+    }
+
+    const std::vector<std::string>& paths_;
+    std::vector<std::unique_ptr<TfcReadStream>> streams_;
+    std::vector<std::uint64_t> lastUse_;
+    std::vector<std::size_t> open_;
+    std::uint64_t clock_ = 0;
+    std::size_t most_;
 };
 
 }  // namespace
@@ -203,9 +237,7 @@ bool TRecordPrefetch::Take(const std::string& path, std::int64_t offset, std::ui
 
 void TRecordPrefetch::Run() {
     try {
-        std::vector<std::unique_ptr<TfcReadStream>> streams;
-        for (const std::string& path : paths_) streams.push_back(TfcReadStream::Open(path));
-        Produce(streams);
+        Produce();
     } catch (...) {
         // Out of memory: the reader reads for itself from here on.
     }
@@ -226,8 +258,10 @@ void TRecordPrefetch::DecodeBatch(std::size_t first, std::size_t count, std::vec
     }
 }
 
-void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams) {
+void TRecordPrefetch::Produce() {
     TBatchReader reader(AllowIoUring, static_cast<unsigned>(kBatch));
+    TStreamCache files(paths_, kBatch);
+    std::vector<const TfcReadStream*> streams(kBatch);
     std::vector<std::string> batch(kBatch);
     std::vector<std::unique_ptr<TPrefetchedRecord>> records(kBatch);
     std::vector<char> complete(kBatch);
@@ -248,6 +282,7 @@ void TRecordPrefetch::Produce(const std::vector<std::unique_ptr<TfcReadStream>>&
                 records[i - next].swap(slots_[i % kSlots].Record);
             }
         }
+        for (std::size_t i = next; i < end; ++i) streams[i - next] = files.Get(requests_[i].File);
         reader.Read(streams, requests_.data() + next, end - next, batch, complete);
         usedIoUring_ = reader.UsesIoUring();
         if (decoder_) DecodeBatch(next, end - next, batch, records, complete);

@@ -92,7 +92,7 @@ private:
                      std::vector<std::unique_ptr<TPrefetchedRecord>>& records, const std::vector<char>& complete);
 
     void Run();
-    void Produce(const std::vector<std::unique_ptr<TfcReadStream>>& streams);
+    void Produce();
 
     // The thread refills in batches: once the ring is full it waits until half is free, and each
     // side wakes the other only when that one waits, so that a record costs no wake-up call.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -86,6 +87,11 @@ std::unique_ptr<TfcReadStream> TfcReadStream::Open(const std::string& path) {
         return nullptr;
     }
     return std::unique_ptr<TfcReadStream>(new TfcReadStream(fd));
+}
+
+TfcReadStream::TfcReadStream(int fd) : fd_(fd) {
+    static std::atomic<std::uint64_t> opened{0};
+    serial_ = ++opened;
 }
 
 TfcReadStream::~TfcReadStream() { ::close(fd_); }
@@ -217,10 +223,24 @@ int TfcSourceFiles::IndexOfRecord(int n) const {
     return -1;
 }
 
+bool TfcSourceFiles::OpenForReading(int index) {
+    TfcSourceFile& file = Items(index);
+    const auto known = std::find(openForReading_.begin(), openForReading_.end(), &file);
+    if (known != openForReading_.end()) openForReading_.erase(known);
+    if (!file.Open()) return false;
+    if (openForReading_.size() >= kMostOpenForReading) {
+        openForReading_.front()->Close();
+        openForReading_.erase(openForReading_.begin());
+    }
+    openForReading_.push_back(&file);
+    return true;
+}
+
 void TfcSourceFiles::DeleteFile(int index) {
     if (index < 0 || index >= Count()) return;
     TfcSourceFile& file = *items_[index];
     file.Close();
+    openForReading_.erase(std::remove(openForReading_.begin(), openForReading_.end(), &file), openForReading_.end());
     // Only files we extracted ourselves are deleted; a user's own file never is.
     if (!file.ExtractFolder.empty()) {
         std::error_code ec;
@@ -256,6 +276,7 @@ void TfcSourceFiles::ClearAll() {
 
 void TfcSourceFiles::CloseAll() {
     for (const auto& file : items_) file->Close();
+    openForReading_.clear();
 }
 
 void TfcSourceFiles::CopyForReading(const TfcSourceFiles& other) {
@@ -271,6 +292,7 @@ void TfcSourceFiles::CopyForReading(const TfcSourceFiles& other) {
 
 void TfcSourceFiles::Swap(TfcSourceFiles& other) noexcept {
     items_.swap(other.items_);
+    openForReading_.swap(other.openForReading_);
     TempDirs.swap(other.TempDirs);
 }
 

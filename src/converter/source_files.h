@@ -63,10 +63,14 @@ public:
     std::string ReadAt(std::int64_t offset, std::size_t count) const;
     // The open descriptor, for readers that batch their reads; it stays owned by the stream.
     int Descriptor() const { return fd_; }
+    // Tells this stream from every other one opened by the process, also from a later stream that
+    // happens to reuse its memory or its descriptor.
+    std::uint64_t Serial() const { return serial_; }
 
 private:
-    explicit TfcReadStream(int fd) : fd_(fd) {}
+    explicit TfcReadStream(int fd);
     int fd_;
+    std::uint64_t serial_;
 };
 
 class TfcSourceFile {
@@ -120,6 +124,11 @@ public:
     int IndexOf(const std::string& path) const;  // ignoring letter case
     int IndexOfArchive(const std::string& path) const;  // ignoring letter case
     int IndexOfRecord(int n) const;
+    // Opens entry `index` for reading (false when it does not open). Entries opened this way stay
+    // open for the next reads, at most kMostOpenForReading of them: the one read longest ago is
+    // closed first, so that thousands of sources never hold thousands of handles.
+    bool OpenForReading(int index);
+    static constexpr std::size_t kMostOpenForReading = 32;
     // Removes entry i; an extracted file is closed and deleted.
     void DeleteFile(int index);
     // Removes every entry extracted together with entry i and deletes their extraction folder.
@@ -149,6 +158,7 @@ private:
     void RemoveFolder(const std::string& folder);
 
     std::vector<std::unique_ptr<TfcSourceFile>> items_;
+    std::vector<TfcSourceFile*> openForReading_;  // read longest ago first
 };
 
 }  // namespace vk

@@ -34,18 +34,26 @@ int TfcSourceLoader::CountRecords() {
     if (!Succeeded()) return 0;
     int total = 0;
     try {
-        for (int i = 0; i < Files.Count(); ++i) {
+        // One file open at a time, however many sources there are.
+        for (int i = 0; i < Files.Count() && Succeeded(); ++i) {
             TfcSourceFile& file = Files[i];
             file.FirstRecord = total;
-            total += GetRecordCount(file);
+            if (OpenOne(file)) total += GetRecordCount(file);
             file.LastRecord = total - 1;
+            file.Close();
         }
     } catch (...) {
         Files.CloseAll();
         throw;
     }
     Files.CloseAll();
-    return total;
+    return Succeeded() ? total : 0;
+}
+
+bool TfcSourceLoader::OpenOne(TfcSourceFile& file) {
+    if (file.Open()) return true;
+    ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+    return false;
 }
 
 void TfcSourceLoader::OpenFiles() {
@@ -55,13 +63,9 @@ void TfcSourceLoader::OpenFiles() {
         return;
     }
     try {
-        for (int i = 0; i < Files.Count(); ++i) {
-            if (!Files[i].Open()) {
-                Files.CloseAll();
-                ErrorText = Format(fc_texts::kOpenFailed, Files[i].FileName);
-                return;
-            }
-        }
+        // Each file is tried and closed again: the files are read one after the other, and
+        // thousands of sources must not hold thousands of handles.
+        for (int i = 0; i < Files.Count() && OpenOne(Files[i]); ++i) Files[i].Close();
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
@@ -82,7 +86,7 @@ void TfcSourceLoader::SelectRecord(int n) {
         return;
     }
     TfcSourceFile& file = Files[CurrentFile];
-    if (!file.Open()) {
+    if (!Files.OpenForReading(CurrentFile)) {
         ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
         return;
     }
@@ -94,9 +98,11 @@ void TfcSourceLoader::CheckFiles() {
     OpenFiles();
     if (!Succeeded()) return;
     try {
-        for (int i = 0; i < Files.Count(); ++i) {
+        for (int i = 0; i < Files.Count() && OpenOne(Files[i]); ++i) {
             std::string message;
-            if (!CheckFile(Files[i], message)) {
+            const bool ok = CheckFile(Files[i], message);
+            Files[i].Close();
+            if (!ok) {
                 ErrorText = message;
                 break;
             }

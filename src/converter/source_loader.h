@@ -60,13 +60,17 @@ public:
     // Numbers the records of all files; returns the total (0 when a file does not open).
     int CountRecords();
     int RecordCount() { return CountRecords(); }
-    // Clears ErrorText and opens every file; the first failure closes all and sets ErrorText.
+    // Clears ErrorText and tries to open every file, keeping none open; the first failure sets
+    // ErrorText.
     void OpenFiles();
     void CloseFiles();
     // Reads global record n into the current record. Does not clear ErrorText first.
     void SelectRecord(int n);
     // OpenFiles, CheckFile on each file (the first failure's message becomes ErrorText), CloseFiles.
     void CheckFiles();
+    // Opens `file` for the frame's pass over the files, which closes it again right after; false
+    // with ErrorText set when it does not open.
+    bool OpenOne(TfcSourceFile& file);
     // Before a file is added: is `path` a source of this format?
     bool CheckFileName(const std::string& path, std::string& message);
     bool Succeeded() const { return ErrorText.empty(); }

@@ -5,12 +5,15 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "common/codepage.h"
 #include "common/format.h"
 #include "converter/converter_texts.h"
 
@@ -77,6 +80,15 @@ bool IsLinkOrFolder(zip_t* archive, zip_uint64_t index) {
     return type == S_IFLNK || type == S_IFDIR;
 }
 
+// A member name for a message: a very long one (a path of thousands of folders) keeps its start
+// and its end.
+std::string ShownName(std::string_view name) {
+    constexpr std::size_t kShownPart = 100;
+    const std::size_t length = Utf8Length(name);
+    if (length <= 2 * kShownPart + 20) return std::string(name);
+    return Utf8Mid(name, 0, kShownPart) + "…" + Utf8Mid(name, length - kShownPart, kShownPart);
+}
+
 bool MatchesAny(const std::string& fileName, const std::vector<std::string>& masks) {
     return std::any_of(masks.begin(), masks.end(), [&](const std::string& m) { return MatchesFileMask(fileName, m); });
 }
@@ -95,11 +107,8 @@ public:
         Open();
         const auto entries = Select(masks);
         CheckDeclaredSize(entries);
-        int written = 0;
-        for (const Entry& entry : entries) {
-            if (Write(entry)) ++written;
-        }
-        return written;
+        for (const Entry& entry : entries) Write(entry);
+        return static_cast<int>(entries.size());
     }
 
 private:
@@ -125,8 +134,22 @@ private:
             auto parts = SafeRelativePath(name);
             if (!parts || !MatchesAny(parts->back(), masks)) continue;
             entries.push_back({index, std::move(*parts)});
+            // Refused before anything is written: a source left out would lose its records unseen.
+            if (!FitsTheFolder(entries.back())) EntryFailed(entries.back());
         }
         return entries;
+    }
+
+    // Whether the member's path can be made below the extraction folder: not too deep, no name
+    // longer than the file system allows, the whole path within the system's limit.
+    bool FitsTheFolder(const Entry& entry) const {
+        if (entry.parts.size() > kArchiveMaxDepth) return false;
+        std::size_t length = folder_.native().size();
+        for (const std::string& part : entry.parts) {
+            if (part.size() > NAME_MAX) return false;
+            length += 1 + part.size();
+        }
+        return length < PATH_MAX;
     }
 
     // The sizes in the directory may lie; Write counts the bytes that really arrive as well.
@@ -147,7 +170,8 @@ private:
     }
 
     [[noreturn]] void EntryFailed(const Entry& entry) const {
-        throw EArchiveError(Format(fc_texts::kArchiveEntryFailed, zip_get_name(zip_.get(), entry.index, 0), archive_));
+        const char* name = zip_get_name(zip_.get(), entry.index, 0);
+        throw EArchiveError(Format(fc_texts::kArchiveEntryFailed, ShownName(name ? name : ""), archive_));
     }
 
     // Creates the entry's folders below the extraction folder; false when one of them is taken
@@ -165,14 +189,16 @@ private:
         return true;
     }
 
-    bool Write(const Entry& entry) {
+    // Writes the member's file; a member that cannot be written (a folder of its name, a file where
+    // one of its folders belongs) fails the whole archive.
+    void Write(const Entry& entry) {
         fs::path target;
-        if (!MakeFolders(entry, target)) return false;
+        if (!MakeFolders(entry, target)) EntryFailed(entry);
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(zip_.get(), entry.index, 0));
         if (!in) EntryFailed(entry);
         // O_NOFOLLOW: an existing link of that name is never followed out of the folder.
         Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (out.get() < 0) return false;
+        if (out.get() < 0) EntryFailed(entry);
         char buffer[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
@@ -184,7 +210,6 @@ private:
             if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) EntryFailed(entry);
         }
         if (!out.Close()) EntryFailed(entry);
-        return true;
     }
 
     static bool WriteAll(int fd, const char* data, std::size_t size) {

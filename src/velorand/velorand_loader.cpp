@@ -92,9 +92,10 @@ void AppendSortDate(std::string& key, double date) {
     key.append(text, sizeof text);
 }
 
-// Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order; a line
-// ends at LF, a CR right before it belongs to the line end. A last line without line end counts
-// too. `bytes` points at the line when it lies wholly in the buffer, else it is nullptr.
+// Calls `onLine(offset, length, lineEndBytes, bytes)` for every line of the file, in order, until
+// it returns false; a line ends at LF, a CR right before it belongs to the line end. A last line
+// without line end counts too. `bytes` points at the line when it lies wholly in the buffer, else
+// it is nullptr.
 template <class OnLine>
 void ScanLines(const std::string& fileName, OnLine onLine) {
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(fileName);
@@ -125,8 +126,10 @@ void ScanLines(const std::string& fileName, OnLine onLine) {
             if (lfOffset == lineStart) cr = false;  // CR of an earlier line cannot belong here
             const std::int64_t length = lfOffset - lineStart - (cr ? 1 : 0);
             const bool inBuffer = lineStart >= fileOffset;
-            onLine(lineStart, length, cr ? 2 : 1,
-                   inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr);
+            if (!onLine(lineStart, length, cr ? 2 : 1,
+                        inBuffer ? data + static_cast<std::size_t>(lineStart - fileOffset) : nullptr)) {
+                return;
+            }
             lineStart = lfOffset + 1;
             pos = lf + 1;
             pendingCR = false;
@@ -238,6 +241,11 @@ void BuildCsvPositions(TfcSourceFile& file) {
     ScanLines(file.FileName, [&](std::int64_t offset, std::int64_t length, int lineEnd, const char*) {
         file.Positions.Add(offset, ClampLength(length));
         ReserveFromSample(file.Positions, size, offset + length + lineEnd);
+        // A line too short for the separators of a record fails to read, and every pass stops at
+        // the first record that fails: that record ends the positions. The lines after it would
+        // only cost memory, 16 bytes a position for a file of empty lines that is 1 byte a line.
+        const bool isHeader = file.Positions.Count() == 1;
+        return isHeader || length >= kVLCsvShortestRecord;
     });
     file.Positions.Delete(0);  // the header line
     file.Positions.Invalid = false;
@@ -261,6 +269,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
             ReserveFromSample(file.Positions, size, end);
             block = 0;
         }
+        return true;
     });
     file.Positions.Invalid = false;
 }
@@ -353,7 +362,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
     bool inRange;
     if (fixedWidth) {
         // Inside the numbering made by CountRecords the index is known to be valid; asking the
-        // file again would cost a system call per record. A file shortened since reads as empty.
+        // file again would cost a system call per record. A file shortened since fails the read.
         inRange = index >= 0 && ((file.FirstRecord >= 0 && index <= file.LastRecord - file.FirstRecord) ||
                                  index < GetRecordCount(file));
     } else {
@@ -367,7 +376,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
 void TVelorandLoader::DropReadAhead() {
     prefetch_.Stop();
     // The block's memory stays for the next run of reads.
-    ahead_.stream = nullptr;
+    ahead_.stream = 0;
     ahead_.size = 0;
     ahead_.lastEnd = -1;
 }
@@ -380,10 +389,12 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
     }
     const TfcReadStream* stream = file.Stream.get();
     const std::int64_t end = offset + static_cast<std::int64_t>(length);
-    const bool sameStream = ahead_.stream == stream;
+    // By serial: a source closed and opened again (many sources share few handles) may get the
+    // old stream's memory, but never the bytes read ahead from it.
+    const bool sameStream = ahead_.stream == stream->Serial();
     const bool inOrder = sameStream && offset >= ahead_.lastEnd && offset - ahead_.lastEnd <= kSequentialGap;
     if (!sameStream) DropReadAhead();
-    ahead_.stream = stream;
+    ahead_.stream = stream->Serial();
     ahead_.lastEnd = end;
     const std::int64_t blockEnd = ahead_.offset + static_cast<std::int64_t>(ahead_.size);
     if (ahead_.size > 0 && offset >= ahead_.offset && end <= blockEnd) {
@@ -395,12 +406,16 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
         ahead_.size = stream->ReadAt(offset, ahead_.data.get(), kReadAheadSize);
         ahead_.offset = offset;
         bytes = std::string_view(ahead_.data.get(), std::min(length, ahead_.size));
-        return bytes.size() == length;
+    } else {
+        buffer_.resize(length);
+        buffer_.resize(stream->ReadAt(offset, buffer_.data(), length));
+        bytes = buffer_;
     }
-    buffer_.resize(length);
-    buffer_.resize(stream->ReadAt(offset, buffer_.data(), length));
-    bytes = buffer_;
-    return bytes.size() == length;
+    if (bytes.size() == length) return true;
+    // The record was counted, so the file has become shorter since: a half record read as
+    // empty would be exported as a blank row without a word.
+    ErrorText = vl_texts::kRecordCut;
+    return false;
 }
 
 bool TVelorandLoader::FetchRecord(TfcSourceFile& file, std::int64_t offset, std::size_t length,

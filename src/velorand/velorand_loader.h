@@ -86,8 +86,8 @@ public:
 
 private:
     // The `length` bytes at `offset` of the (re)opened file; false when fewer arrived (`bytes`
-    // then holds what came). A run of reads in file order is served from a read-ahead block, so
-    // that a scan costs one system call per block instead of one per record.
+    // then holds what came, ErrorText says the file was cut). A run of reads in file order is served from a read-ahead
+    // block, so that a scan costs one system call per block instead of one per record.
     bool ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes);
     // Sets ErrorText unless record `index` exists; `fixedWidth`: the file is of the fixed-width
     // format (counted by size), else of a format with scanned positions.
@@ -123,7 +123,7 @@ private:
     // Per filter: the counts of the statistics pass.
     TIntTally tallies_[2];
     struct ReadAhead {
-        const TfcReadStream* stream = nullptr;  // the stream the block and lastEnd belong to
+        std::uint64_t stream = 0;  // serial of the stream the block and lastEnd belong to, 0 for none
         std::int64_t offset = 0;  // file offset of data[0]
         std::unique_ptr<char[]> data;  // kReadAheadSize bytes once used
         std::size_t size = 0;  // bytes of data read

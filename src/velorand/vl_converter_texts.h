@@ -3,6 +3,8 @@
 namespace vk::vl_texts {
 
 inline constexpr const char* kUnknownFileFormat = "Die Datei \"%s\" hat ein unbekanntes Format.";
+inline constexpr const char* kRecordCut =
+    "Die Datei endet vor dem Ende eines Datensatzes; sie ist seit dem Zählen der Datensätze kürzer geworden.";
 
 // Record filters
 inline constexpr const char* kFilterAdrMerkKey = "AdrMerk";

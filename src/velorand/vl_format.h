@@ -3,6 +3,7 @@
 // line (".csv") and XML (".xml"). All three carry the same 56 fields in the same order.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vk {
@@ -98,6 +99,8 @@ inline constexpr std::string_view kVLCsvHeader =
     "KdInfoDMC_Dezimal;KdInfoDMC_Ascii";
 inline constexpr std::size_t kVLCsvHeaderSize = 479;
 static_assert(kVLCsvHeader.size() == kVLCsvHeaderSize);
+// The shortest line that can be a delimited record: the separators of 56 empty fields.
+inline constexpr std::int64_t kVLCsvShortestRecord = kVLFieldCount - 1;
 inline constexpr char kVLCsvSeparator = ';';
 
 // True when `bytes` (the first bytes of a delimited file) begins with the header.

@@ -3,6 +3,7 @@
 // captures its exit code, standard output and standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +33,13 @@ protected:
     std::string Read(const fs::path& path) const { return testsupport::ReadFile(path); }
 
     // Runs the program with `args`; standard error is a file, so no progress is drawn. `env`
-    // ("NAME=value") adds to or replaces the variables the program gets.
-    CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
+    // ("NAME=value") adds to or replaces the variables the program gets. With `openFileLimit` the
+    // program may open no more files than that (as after "ulimit -n").
+    CliResult Run(const std::vector<std::string>& args, rlim_t openFileLimit) const {
+        return Run(args, {}, openFileLimit);
+    }
+    CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  rlim_t openFileLimit = 0) const {
         const std::string program = VK_BINARY_DIR "/bin/velorand-cli";
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
         std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + (dir / "run").string(),
@@ -52,6 +58,10 @@ protected:
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, 1);
             dup2(err, 2);
+            if (openFileLimit > 0) {
+                const rlimit limit{openFileLimit, openFileLimit};
+                if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+            }
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

@@ -207,6 +207,25 @@ TEST_F(ExportCliTest, FailuresShowTheErrorBoxTextAndExitWithOne) {
     }
 }
 
+// Many more sources than the process may hold open files: each is read in turn.
+TEST_F(ExportCliTest, ManySourcesExportUnderALowOpenFileLimit) {
+    constexpr int kSources = 600;
+    std::vector<std::string> args = {"--format=1", "--out=" + Out("viele.txt")};
+    std::set<std::string> expected;
+    for (int i = 0; i < kSources; ++i) {
+        const gen::VLRecordValues record = gen::TVLGenerator(5).MakeRecord(0, i);
+        expected.insert(record[0]);
+        args.push_back(Write("quellen/q" + std::to_string(i) + ".txt", gen::FormatTxtRecord(record)));
+    }
+    const CliResult r = Run(args, 256);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(Read(Out("viele.txt")));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSources + 1));
+    std::set<std::string> ids;
+    for (std::size_t i = 1; i < lines.size(); ++i) ids.insert(lines[i].substr(1, lines[i].find('"', 1) - 1));
+    EXPECT_EQ(ids, expected);
+}
+
 // A saved job takes the day's delivery and destination from the command line, for this run; the
 // configuration file changes only with --save-cfg.
 TEST_F(ExportCliTest, SavedJobWithNewInput) {

@@ -77,6 +77,27 @@ TEST_F(CliTest, ArchiveAndDuplicateSource) {
     EXPECT_EQ(left.size(), 1u);  // the private temporary folder itself, empty
 }
 
+// An archive of many more members than the process may hold open files.
+TEST_F(CliTest, StatisticsOfAnArchiveWithManyMembersUnderALowOpenFileLimit) {
+    constexpr int kMembers = 600;
+    std::vector<std::string> contents;
+    for (int i = 0; i < kMembers; ++i) contents.push_back(Txt({Record(i, i % 2 ? "5" : "10", "42")}));
+    const std::string zip = (dir / "viele.zip").string();
+    int error = 0;
+    zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (int i = 0; i < kMembers; ++i) {
+        const std::string& content = contents[static_cast<std::size_t>(i)];
+        const std::string name = std::to_string(i) + ".txt";
+        zip_file_add(z, name.c_str(), zip_source_buffer(z, content.data(), content.size(), 0), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    const CliResult r = Run({"--stat", zip}, 256);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("600 Datensätze; 2 Adressmerkmale; 1 Velorand-ID\n")) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
 struct Failure {
     const char* name;
     std::string content;

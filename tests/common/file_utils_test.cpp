@@ -1,6 +1,7 @@
 #include "common/file_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +278,27 @@ TEST_F(FileUtilsTest, TempFolderIsPrivate) {
         EnvVar xdg("XDG_RUNTIME_DIR", Path("run3").c_str());
         EXPECT_THROW(TempFolder(), Exception);
     }
+}
+
+// The open-file limit goes up to what the system grants: a lowered soft limit is raised to the
+// hard one, and a limit already there stays.
+TEST(OpenFileLimitTest, SoftLimitIsRaisedToTheHardLimit) {
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+    if (original.rlim_max <= 64) GTEST_SKIP() << "hard limit too low to lower the soft one";
+    for (const rlim_t soft : {rlim_t{64}, original.rlim_max}) {
+        const rlimit lowered{soft, original.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        const long reported = RaiseOpenFileLimit();
+        rlimit now{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &now), 0);
+        EXPECT_EQ(now.rlim_cur, original.rlim_max) << soft;
+        EXPECT_EQ(now.rlim_max, original.rlim_max) << soft;
+        if (now.rlim_cur != RLIM_INFINITY) {
+            EXPECT_EQ(reported, static_cast<long>(now.rlim_cur)) << soft;
+        }
+    }
+    setrlimit(RLIMIT_NOFILE, &original);
 }
 
 }  // namespace

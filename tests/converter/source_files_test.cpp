@@ -123,6 +123,45 @@ TEST_F(SourceFilesTest, EntriesNeverLeaveTheExtractionFolder) {
     EXPECT_EQ(Listing(), expected);
 }
 
+// A matching member that cannot be written refuses the whole archive with its name: leaving it out
+// would lose its records without a word.
+TEST_F(SourceFilesTest, MembersThatCannotBeUnpackedRefuseTheArchive) {
+    std::string umlauts;
+    for (int i = 0; i < 130; ++i) umlauts += "ä";
+    std::string deep, tooDeep;
+    for (std::size_t i = 0; i < 2100; ++i) deep += "d/";
+    for (std::size_t i = 0; i < kArchiveMaxDepth; ++i) tooDeep += "e/";
+    deep += "tief.txt";
+    tooDeep += "tief.txt";
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> members;
+        std::string refused;  // the member named in the message
+    };
+    const std::vector<Case> cases = {
+        {{{"gut.txt", "1"}, {umlauts + ".txt", "2"}}, umlauts + ".txt"},
+        {{{"gut.txt", "1"}, {"teil.txt", "2"}, {"teil.txt/innen.txt", "3"}}, "teil.txt/innen.txt"},
+        {{{"teil.txt/innen.txt", "3"}, {"teil.txt", "2"}, {"gut.txt", "1"}}, "teil.txt"},
+        {{{"gut.txt", "1"}, {tooDeep, "2"}}, tooDeep},
+        {{{"gut.txt", "1"}, {deep, "2"}}, deep.substr(0, 100) + "…" + deep.substr(deep.size() - 100)},
+    };
+    for (const Case& c : cases) {
+        const std::string archive = Zip("defekt.zip", c.members);
+        try {
+            files->Add(archive, false);
+            ADD_FAILURE() << "no error for " << c.refused.substr(0, 40);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      "Die Datei \"" + c.refused + "\" im Archiv \"" + archive + "\" konnte nicht entpackt werden.");
+        }
+        EXPECT_EQ(files->Count(), 0);
+        EXPECT_FALSE(fs::exists(Temp() / "ovfc.tmp"));
+    }
+    // As deep as allowed is still unpacked.
+    const std::string deepest = tooDeep.substr(2);
+    EXPECT_EQ(files->Add(Zip("tief.zip", {{deepest, "1"}}), false), 0);
+    EXPECT_EQ(files->Items(0).FileName, Extracted("ovfc.tmp", deepest));
+}
+
 TEST_F(SourceFilesTest, ArchivesThatExpandTooFarAreRefused) {
     // Declared sizes far beyond the limit: refused before anything is written.
     std::string archive = Zip("riesig.zip", {{"a.txt", std::string(1000, 'a')}});

@@ -1,5 +1,6 @@
 // The Velorand loader: format checks, record counts and positions, record reads and their
 // failures, filter values and sort keys.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -163,7 +164,7 @@ TEST_F(VelorandTest, LineEndsOfEitherKindGiveTheSamePositions) {
 TEST_F(VelorandTest, PositionsOfLinesThatChangeTheirLength) {
     std::string content = "h\n";
     std::vector<std::string> lines;
-    for (int i = 0; i < 300; ++i) lines.push_back(std::string(i < 100 ? 1 : (i < 200 ? 500 : 3), 'x'));
+    for (int i = 0; i < 300; ++i) lines.push_back(std::string(i < 100 ? 60 : (i < 200 ? 5000 : 56), 'x'));
     for (const std::string& line : lines) content += line + "\n";
     TfcSourceFile file(Write("x.csv", content), true);
     BuildCsvPositions(file);
@@ -200,7 +201,7 @@ TEST_F(VelorandTest, XmlBlocksNeedUnindentedTagLines) {
     EXPECT_EQ(Loader().Datensatz().Header.UebgID, Record(1)[vfUebgID]);
 }
 
-TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
+TEST_F(VelorandTest, IndexOutsideTheFile) {
     const std::string path = Write("a.txt", TxtFile({Record(0), Record(1)}));
     TfcSourceFile file(path, true);
     for (int index : {-1, 2}) {
@@ -208,38 +209,93 @@ TEST_F(VelorandTest, IndexOutsideTheFileAndShortenedFile) {
         Loader().ReadRecord(file, index);
         EXPECT_EQ(Loader().ErrorText, Format("Index (%d) außerhalb des zulässigen Bereichs.", index));
     }
-    // Counted with two records, then cut: the second record reads as empty without error.
-    AddSource(path);
-    ASSERT_EQ(Loader().CountRecords(), 2);
-    std::filesystem::resize_file(path, kVLTxtRecordSize + 10);
-    Loader().ErrorText.clear();
-    Loader().SelectRecord(1);
-    EXPECT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
-    EXPECT_EQ(Loader().Datensatz().Header.UebgID, "");
-    Loader().CloseFiles();
 }
 
-// The export's planned reads (read ahead on a second thread) of a file cut after counting:
-// the records still there read as before, the cut ones read as empty without error, exactly as
-// reads without a plan.
-TEST_F(VelorandTest, PlannedReadsOfAShortenedFile) {
+// A file cut after its records were counted: the records still there read as before, a record
+// that is no longer whole is a read error naming the file, with and without the export's planned
+// reads (read ahead on a second thread), in every format.
+TEST_F(VelorandTest, ReadsOfAShortenedFileFailAtTheCutRecords) {
     std::vector<VLRecordValues> records;
     for (int i = 0; i < 40; ++i) records.push_back(Record(i));
-    const std::string path = Write("a.txt", TxtFile(records));
-    AddSource(path);
-    ASSERT_EQ(Loader().CountRecords(), 40);
-    std::filesystem::resize_file(path, kVLTxtRecordSize * 25 + 100);
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"a.txt", TxtFile(records)}, {"b.csv", CsvFile(records)}, {"c.xml", XmlFile(records)}};
     std::vector<int> order;
     for (int i = 0; i < 40; ++i) order.push_back((i * 17) % 40);
-    Loader().PlanReads(order);
-    for (int n : order) {
-        Loader().ErrorText.clear();
-        Loader().SelectRecord(n);
-        EXPECT_TRUE(Loader().Succeeded()) << n << Loader().ErrorText;
-        EXPECT_EQ(Loader().Datensatz().Header.UebgID, n < 25 ? records[static_cast<std::size_t>(n)][vfUebgID] : "")
-            << n;
+    for (const Case& c : cases) {
+        for (const bool planned : {false, true}) {
+            Loader().Files.ClearAll();
+            const std::string path = Write(c.name, c.content);
+            AddSource(path);
+            ASSERT_EQ(Loader().CountRecords(), 40) << c.name;
+            const TfcSourceFile& file = Loader().Files[0];
+            std::vector<std::int64_t> ends;
+            for (int n = 0; n < 40; ++n) {
+                ends.push_back(VLFileTypeOf(path) == TVLFileType::Txt
+                                   ? static_cast<std::int64_t>(kVLTxtRecordSize) * (n + 1)
+                                   : file.Positions[n].Offset + file.Positions[n].Length);
+            }
+            // Cut a little into record 25: the 25 records before it stay whole.
+            const std::int64_t cut = ends[24] + 10;
+            std::filesystem::resize_file(path, static_cast<std::uintmax_t>(cut));
+            if (planned) Loader().PlanReads(order);
+            const std::string cutMessage = Format(
+                "Fehler beim Lesen der Datei \"%s\".\n(Die Datei endet vor dem Ende eines Datensatzes; sie ist "
+                "seit dem Zählen der Datensätze kürzer geworden.)",
+                path);
+            for (int n : order) {
+                Loader().ErrorText.clear();
+                Loader().SelectRecord(n);
+                const bool whole = ends[static_cast<std::size_t>(n)] <= cut;
+                EXPECT_EQ(Loader().ErrorText, whole ? "" : cutMessage) << c.name << " " << n;
+                if (whole) {
+                    EXPECT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(n)][vfUebgID]);
+                }
+            }
+            Loader().CloseFiles();
+        }
     }
+}
+
+std::size_t OpenHandles() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// Hundreds of sources, read in file order and out of it (the export's planned reads on the
+// read-ahead thread), hold a few handles, not one or two per source.
+TEST_F(VelorandTest, ManySourcesHoldFewHandles) {
+    constexpr int kSources = 300;
+    std::vector<VLRecordValues> records;
+    for (int i = 0; i < kSources; ++i) {
+        records.push_back(Record(i));
+        const bool csv = i % 2 == 1;
+        AddSource(Write(std::to_string(i) + (csv ? ".csv" : ".txt"),
+                        csv ? CsvFile({records.back()}) : TxtFile({records.back()})));
+    }
+    const std::size_t before = OpenHandles();
+    ASSERT_EQ(Statistics(), "");
+    ASSERT_EQ(Loader().CountRecords(), kSources);
+    std::vector<int> order;
+    for (int i = 0; i < kSources; ++i) order.push_back(i);
+    for (int i = 0; i < kSources; ++i) order.push_back((i * 7919) % kSources);
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == static_cast<std::size_t>(kSources)) Loader().PlanReads({order.begin() + kSources, order.end()});
+        Loader().SelectRecord(order[i]);
+        ASSERT_TRUE(Loader().Succeeded()) << Loader().ErrorText;
+        EXPECT_EQ(Loader().Datensatz().Header.UebgID, records[static_cast<std::size_t>(order[i])][vfUebgID]);
+        most = std::max(most, OpenHandles());
+    }
+    Loader().PlanReads({});  // ends the read-ahead thread
     Loader().CloseFiles();
+    // The frame's open sources and the read-ahead thread's, far below one per source.
+    EXPECT_LE(most, before + TfcSourceFiles::kMostOpenForReading + 64 + 8);
+    EXPECT_EQ(OpenHandles(), before);
 }
 
 // Records parsed ahead on the read-ahead thread are the records a read of its own gives, in every
@@ -336,6 +392,36 @@ TEST_F(VelorandTest, OverlongRecordTextIsRefusedNotRead) {
     ASSERT_EQ(Loader().GetRecordCount(file), 1);
     Loader().ReadRecord(file, 0);
     EXPECT_EQ(Loader().ErrorText, "Unbekanntes Format.");
+}
+
+// Lines too short to be records end the positions at the first of them: a delivery of empty lines
+// costs no memory per line, and is refused by the read of that first line as before.
+TEST_F(VelorandTest, PositionsEndAtTheFirstLineTooShortForARecord) {
+    const std::string header = std::string(kVLCsvHeader) + "\r\n";
+    const std::string record = gen::FormatCsvLine(Record(0)) + "\r\n";
+    const std::string emptyFields = std::string(kVLFieldCount - 1, ';') + "\r\n";
+    const std::string manyEmpty(20000, '\n');
+    struct Case {
+        const char* name;
+        std::string content;
+        int positions;
+        bool readable;  // the statistics go through
+    };
+    const std::vector<Case> cases = {
+        {"empty_lines.csv", header + manyEmpty, 1, false},
+        {"records_then_empty.csv", header + record + record + manyEmpty + record, 3, false},
+        {"short_line.csv", header + record + std::string(kVLFieldCount - 2, ';') + "\r\n" + record, 2, false},
+        {"empty_fields.csv", header + emptyFields + record, 2, true},
+    };
+    for (const Case& c : cases) {
+        Loader().Files.ClearAll();
+        const std::string path = Write(c.name, c.content);
+        TfcSourceFile file(path, true);
+        EXPECT_EQ(Loader().GetRecordCount(file), c.positions) << c.name;
+        AddSource(path);
+        const std::string refusal = Format("Fehler beim Lesen der Datei \"%s\".\n(Unbekanntes Format.)", path);
+        EXPECT_EQ(Statistics(), c.readable ? "" : refusal) << c.name;
+    }
 }
 
 // ---- Filter values and sort keys
