@@ -12,10 +12,10 @@ namespace vk::cli {
 namespace {
 
 constexpr TOptionSpec kOptions[] = {
-    {kHelpOption, false},        {"-h", false},         {kVersionOption, false}, {kListFormatsOption, false},
-    {kStatOption, false},        {kJsonOption, false},  {kNewsOption, false},    {kUpdatesOption, false},
-    {kRedirectOption, true},     {kCfgOption, true},    {kFilterOption, false},  {kOutOption, true},
-    {kSaveCfgOption, true},      {kFormatOption, true}, {kOptionsOption, true},  {kDescriptionOption, false},
+    {kHelpOption, false},         {"-h", false},         {kVersionOption, false}, {kListFormatsOption, false},
+    {kStatOption, false},         {kJsonOption, false},  {kNewsOption, false},    {kUpdatesOption, false},
+    {kRedirectOption, true},      {kCfgOption, true},    {kFilterOption, false},  {kOutOption, true},
+    {kSaveCfgOption, true, true}, {kFormatOption, true}, {kOptionsOption, true},  {kDescriptionOption, false},
     {kNoOverwriteOption, false},
 };
 

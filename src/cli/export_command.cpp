@@ -93,7 +93,7 @@ bool CheckCombination(const TExportCall& call, std::string& error) {
         error = "--filter gilt nur mit /EXECUTE.";
         return false;
     }
-    if (call.ToStandardOutput() && !start.SaveConfig.empty()) {
+    if (call.ToStandardOutput() && (!start.SaveConfig.empty() || start.SaveToConfigFile)) {
         error = "--save-cfg passt nicht zu --out=-.";
         return false;
     }
@@ -107,6 +107,10 @@ bool CheckCombination(const TExportCall& call, std::string& error) {
             return false;
         }
         return true;
+    }
+    if (start.SaveToConfigFile) {
+        error = "Ohne /EXECUTE braucht --save-cfg einen Dateinamen: --save-cfg=DATEI.";
+        return false;
     }
     if (!call.HasFormat || start.Destination.empty() || start.Sources.empty()) {
         error = "Für einen Export sind --format=, --out= und mindestens eine Quelldatei nötig.";
@@ -146,7 +150,7 @@ bool ParseExportCall(const std::vector<TArgument>& arguments, TExportCall& call,
             call.Description = true;
         } else if (argument.Name == kNoOverwriteOption) {
             call.NoOverwrite = true;
-        } else if (argument.Name == kSaveCfgOption && argument.Value.empty()) {
+        } else if (argument.Name == kSaveCfgOption && argument.HasValue && argument.Value.empty()) {
             error = "Bei --save-cfg fehlt der Dateiname.";
             return false;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The export calls of velorand-cli:
 //
-//   velorand-cli /CFG=FILE /EXECUTE [--filter] [--out=DEST] [--save-cfg=FILE] [SOURCE...]
+//   velorand-cli /CFG=FILE /EXECUTE [--filter] [--out=DEST] [--save-cfg[=FILE]] [SOURCE...]
 //       the unattended run of a configuration file, as the window program runs it with "/EXECUTE"
 //       ("--cfg=FILE --execute" alike). Sources and --out replace the file's sources and
 //       destination for this run; the file stays as it is. With --filter the statistics are
@@ -11,8 +11,9 @@
 //       an export with the default export fields, without a configuration file.
 //
 // --save-cfg saves the run's settings as a configuration file before the export (with --filter
-// after the statistics, so that it holds the filter and sort settings in effect). "--out=-"
-// writes the text formats and XML to standard output.
+// after the statistics, so that it holds the filter and sort settings in effect); a bare
+// --save-cfg with /EXECUTE saves into the executed file. "--out=-" writes the text formats and
+// XML to standard output.
 #include <string>
 #include <vector>
 

@@ -242,6 +242,7 @@ TfcSession::TUnattendedRun TfcSession::UnattendedRunOf(const TStartOptions& opti
     TUnattendedRun run;
     run.WithStatistics = options.Filter;
     run.SaveAs = options.SaveConfig;
+    run.SaveToConfigFile = options.SaveToConfigFile;
     run.Sources = options.Sources;
     run.Destination = options.Destination;
     return run;
@@ -285,9 +286,10 @@ bool TfcSession::RunUnattended(TUnattendedRun& run, std::string& message) {
             converter.Manager->CalcStatistics();
             converter.ErrorText = converter.Manager->ErrorText;
         }
-        if (converter.Succeeded() && !run.SaveAs.empty()) {
+        const std::string saveAs = run.SaveToConfigFile ? ConfigFileName : run.SaveAs;
+        if (converter.Succeeded() && !saveAs.empty()) {
             const bool modified = converter.Modified;
-            converter.SaveToFile(AbsolutePath(run.SaveAs));
+            converter.SaveToFile(AbsolutePath(saveAs));
             converter.Modified = modified;
         }
         if (converter.Succeeded()) converter.Execute();

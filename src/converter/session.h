@@ -139,6 +139,7 @@ public:
     struct TUnattendedRun {
         bool WithStatistics = false;  // compute the statistics first: the file's filter and sort take effect
         std::string SaveAs;  // save the loaded settings, with this run's changes, to this file first
+        bool SaveToConfigFile = false;  // the same into the configuration file itself
         std::vector<std::string> Sources;  // the deliveries of this run instead of the file's sources
         std::string Destination;  // this run's destination instead of the file's
         bool WithoutDescription = false;  // no description file, whatever the file says

@@ -19,7 +19,8 @@ constexpr const char* kMissingValue = "Bei der Option \"%s\" fehlt der Wert.";
 constexpr const char* kUnexpectedValue = "Die Option \"%s\" erwartet keinen Wert.";
 
 constexpr TOptionSpec kStartOptions[] = {
-    {kCfgOption, true}, {kExecuteOption, false}, {kFilterOption, false}, {kOutOption, true}, {kSaveCfgOption, true},
+    {kCfgOption, true}, {kExecuteOption, false},      {kFilterOption, false},
+    {kOutOption, true}, {kSaveCfgOption, true, true},
 };
 
 std::string WithoutQuotes(std::string text) {
@@ -71,12 +72,14 @@ bool ReadOption(const std::vector<std::string>& parameters, std::size_t& i, std:
             return false;
         }
         argument.Value = parameter.substr(eq + 1);
-    } else if (option->TakesValue) {
+        argument.HasValue = true;
+    } else if (option->TakesValue && !option->OptionalValue) {
         if (i + 1 >= parameters.size()) {
             error = Format(kMissingValue, option->Name);
             return false;
         }
         argument.Value = parameters[++i];
+        argument.HasValue = true;
     }
     if (argument.Name == kCfgOption) argument.Value = WithoutQuotes(argument.Value);
     return true;
@@ -163,6 +166,7 @@ TStartOptions StartOptionsOf(const std::vector<TArgument>& arguments) {
             options.Destination = argument.Value;
         } else if (argument.Name == kSaveCfgOption) {
             options.SaveConfig = argument.Value;
+            options.SaveToConfigFile = !argument.HasValue;
         }
     }
     return options;

@@ -10,7 +10,8 @@
 //   --filter                 the unattended run computes the statistics first, so the file's
 //                            filter and sort settings take effect
 //   --out=DEST               the run's destination instead of the configuration's
-//   --save-cfg=FILE          the run's settings are also saved as a configuration file
+//   --save-cfg=FILE          the run's settings are also saved as a configuration file; a bare
+//                            --save-cfg saves them into the configuration file itself
 //   DELIVERY...              the run's sources instead of the configuration's; a parameter naming
 //                            a ".cfg" file is the configuration file
 #include <span>
@@ -21,9 +22,11 @@
 namespace vk {
 
 // An option a program knows: its name as written ("--out", "-h") and whether it takes a value.
+// An optional value is given only as "--name=value" (the next parameter is never taken).
 struct TOptionSpec {
     std::string_view Name;
     bool TakesValue = false;
+    bool OptionalValue = false;
 };
 
 // Names of the switches of the classic calls, as SplitArguments reports them.
@@ -38,6 +41,7 @@ inline constexpr std::string_view kSaveCfgOption = "--save-cfg";
 struct TArgument {
     std::string Name;  // the option's name as in its TOptionSpec (the classic switches: above)
     std::string Value;  // the option's value, or the operand
+    bool HasValue = false;  // a value was given (also an empty one: "--name=")
     bool IsOperand() const { return Name.empty(); }
 };
 
@@ -57,7 +61,8 @@ struct TStartOptions {
     std::string RegKeyPrefix;  // value of "REGKEYPREFIX=", empty without one
     bool Filter = false;  // --filter
     std::string Destination;  // --out, empty without one
-    std::string SaveConfig;  // --save-cfg, empty without one
+    std::string SaveConfig;  // --save-cfg=FILE, empty without one
+    bool SaveToConfigFile = false;  // a bare --save-cfg
     std::vector<std::string> Sources;  // the deliveries named on the command line
     std::string Error;  // a wrong command line: the German sentence of SplitArguments
 };

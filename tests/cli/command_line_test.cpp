@@ -89,6 +89,8 @@ TEST_F(CommandLineTest, WrongCallsGiveOneLineNamingTheProblem) {
              Case{{"/EXECUTE", "--format=1"},
                   "/EXECUTE führt die Konfigurationsdatei aus; Format und Optionen stehen in ihr."},
              Case{{"--save-cfg=", "--format=1", "--out=" + Out("x"), source}, "Bei --save-cfg fehlt der Dateiname."},
+             Case{{"--format=1", "--out=" + Out("x"), "--save-cfg", source},
+                  "Ohne /EXECUTE braucht --save-cfg einen Dateinamen: --save-cfg=DATEI."},
              Case{{"--format=6", "--out=-", source},
                   "Das Format \"MS Excel 97-Arbeitsmappe\" kann nicht auf die Standardausgabe geschrieben werden; das "
                   "können nur Textdatei, CSV-Datei und XML-Datei."},

@@ -244,9 +244,9 @@ TEST_F(ExportCliTest, SavedJobWithNewInput) {
     EXPECT_EQ(Read(Out("heute-export.txt")), Read(Out("erwartet.txt")));
     EXPECT_FALSE(fs::exists(Out("gestern.txt")));
     EXPECT_EQ(Read(Out("job.cfg")), job);
-    // Two deliveries, and --save-cfg keeps them in the job.
-    const CliResult saved = Run({"--cfg=" + Out("job.cfg"), "--execute", "--save-cfg=" + Out("job.cfg"),
-                                 "--out=" + Out("beide.txt"), today, source});
+    // Two deliveries, and a bare --save-cfg keeps them in the job.
+    const CliResult saved =
+        Run({"--cfg=" + Out("job.cfg"), "--execute", "--out=" + Out("beide.txt"), "--save-cfg", today, source});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_EQ(Lines(Read(Out("beide.txt"))).size(), static_cast<std::size_t>(1 + 7 + kRecords));
     EXPECT_NE(Read(Out("job.cfg")), job);

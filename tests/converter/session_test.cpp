@@ -80,7 +80,14 @@ TEST(StartOptionsTest, RunOptionsAndWrongCommandLines) {
     EXPECT_TRUE(o.Filter);
     EXPECT_EQ(o.Destination, "-");
     EXPECT_EQ(o.SaveConfig, "/k.cfg");
+    EXPECT_FALSE(o.SaveToConfigFile);
     EXPECT_EQ(o.Sources, std::vector<std::string>{"/d/a.txt"});
+    // A bare --save-cfg saves into the configuration file itself and never takes the next
+    // parameter as its value.
+    const TStartOptions bare = ParseStartOptions({"/EXECUTE", "--save-cfg", "/d/a.txt"});
+    EXPECT_TRUE(bare.SaveToConfigFile);
+    EXPECT_EQ(bare.SaveConfig, "");
+    EXPECT_EQ(bare.Sources, std::vector<std::string>{"/d/a.txt"});
     struct Case {
         std::vector<std::string> parameters;
         std::string error;
