@@ -71,7 +71,8 @@ TEST_F(NewsCommandTest, FailuresGoToStandardErrorWithExitCodeOne) {
         {{"--news", "--redirect=file:///nonexistent/redirect.xml"},
          "Fehler beim Laden der Internetserver-Daten:\nDatei \"/nonexistent/redirect.xml\" existiert nicht!\n"},
         {{"--updates", "--redirect=" + server_.Url("/missing.xml")},
-         "Fehler beim Laden der Internetserver-Daten:\nHTTP/1.1 404 Not Found\n"},
+         "Fehler beim Laden der Internetserver-Daten:\nDer Server hat die Anfrage mit dem Status 404 abgelehnt. "
+         "(Details: HTTP/1.1 404 Not Found)\n"},
         {{"--news", "--redirect=" + server_.Url("/broken.xml")}, "Fehler beim Auswerten der Internetserver-Daten:\n"},
     };
     for (const Case& c : cases) {
