@@ -28,6 +28,7 @@
 #include "news/news_items.h"
 #include "news/news_settings.h"
 #include "news/news_texts.h"
+#include "news/proxy.h"
 
 using namespace vk;
 namespace ns = news_settings;
@@ -119,11 +120,24 @@ private slots:
         QCOMPARE(boxes->Texts().size(), 3);
         QCOMPARE(Read(ns::kProxyPort), std::string("<fehlt>"));
 
+        // A server entry with a port is refused with its own message.
+        page.ProxyServerEdit()->setText("proxy.test:3128");
         page.ProxyPortEdit()->setText("3128");
+        boxes->Answer("OK");
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(boxes->Texts().last(), T(nt::kProxyServerWithPort));
+        page.ProxyServerEdit()->setText("proxy.test");
+        QVERIFY(page.ProxyUsernameEdit()->isEnabled());
+        QCOMPARE(page.ProxyPasswordEdit()->echoMode(), QLineEdit::Password);
+        page.ProxyUsernameEdit()->setText("anna");
+        page.ProxyPasswordEdit()->setText("geheim");
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(boxes->Texts().size(), 3);
+        QCOMPARE(boxes->Texts().size(), 4);
         QCOMPARE(Read(ns::kProxyPort), std::string("3128"));
+        QCOMPARE(Read(ns::kProxyUsername), std::string("anna"));
+        QCOMPARE(DecodeProxyPassword(Read(ns::kProxyPassword)), std::string("geheim"));
         QCOMPARE(Read(ns::kProxyServer), std::string("proxy.test"));
         QCOMPARE(Read(ns::kUseProxy), std::string("1"));
         QCOMPARE(Read(ns::kUseSystemProxy), std::string("0"));
