@@ -90,6 +90,13 @@ TInternetOptionsPage::TInternetOptionsPage(TNewsUpdateMgr* manager, QWidget* par
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), proxyPort_));
     proxyPort_->setFixedWidth(70);
     proxyPortLabel_->setBuddy(proxyPort_);
+    proxyUsernameLabel_ = new QLabel(T(nt::kProxyAuthUsername));
+    proxyUsername_ = new QLineEdit;
+    proxyUsernameLabel_->setBuddy(proxyUsername_);
+    proxyPasswordLabel_ = new QLabel(T(nt::kProxyAuthPassword));
+    proxyPassword_ = new QLineEdit;
+    proxyPassword_->setEchoMode(QLineEdit::Password);
+    proxyPasswordLabel_->setBuddy(proxyPassword_);
     askForConnection_ = new QCheckBox(T(nt::kAskForConnection));
 
     auto* internet = new QGroupBox(T(nt::kGroupInternet));
@@ -104,8 +111,12 @@ TInternetOptionsPage::TInternetOptionsPage(TNewsUpdateMgr* manager, QWidget* par
     proxyGrid->addWidget(proxyServer_, 3, 3);
     proxyGrid->addWidget(proxyPortLabel_, 3, 4);
     proxyGrid->addWidget(proxyPort_, 3, 5);
-    proxyGrid->setRowMinimumHeight(4, 8);
-    proxyGrid->addWidget(askForConnection_, 5, 0, 1, 6);
+    proxyGrid->addWidget(proxyUsernameLabel_, 4, 2);
+    proxyGrid->addWidget(proxyUsername_, 4, 3);
+    proxyGrid->addWidget(proxyPasswordLabel_, 5, 2);
+    proxyGrid->addWidget(proxyPassword_, 5, 3);
+    proxyGrid->setRowMinimumHeight(6, 8);
+    proxyGrid->addWidget(askForConnection_, 7, 0, 1, 6);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(automatic);
@@ -137,6 +148,8 @@ void TInternetOptionsPage::Show(const TInternetOptions& o) {
     useProxy_->setChecked(o.UseProxy);
     proxyServer_->setText(QString::fromStdString(o.ProxyServer));
     proxyPort_->setText(QString::number(o.ProxyPort));
+    proxyUsername_->setText(QString::fromStdString(o.ProxyUsername));
+    proxyPassword_->setText(QString::fromStdString(o.ProxyPassword));
     askForConnection_->setChecked(o.AskForConnection);
     ShowLastChecks(o);
     UpdateEnabling();
@@ -159,6 +172,8 @@ TInternetOptions TInternetOptionsPage::Values() const {
     bool number = false;
     const int port = proxyPort_->text().toInt(&number);
     o.ProxyPort = number ? port : 0;  // empty or too long: refused by the validation
+    o.ProxyUsername = proxyUsername_->text().toStdString();
+    o.ProxyPassword = proxyPassword_->text().toStdString();
     o.AskForConnection = askForConnection_->isChecked();
     return o;
 }
@@ -172,7 +187,9 @@ void TInternetOptionsPage::UpdateEnabling() {
     newsIntervalLabel_->setEnabled(o.NewsIntervalEnabled());
     newsInterval_->setEnabled(o.NewsIntervalEnabled());
     useProxy_->setEnabled(o.UseProxyEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{proxyServerLabel_, proxyServer_, proxyPortLabel_, proxyPort_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{proxyServerLabel_, proxyServer_, proxyPortLabel_, proxyPort_,
+                                         proxyUsernameLabel_, proxyUsername_, proxyPasswordLabel_, proxyPassword_})
         w->setEnabled(o.ProxyFieldsEnabled());
 }
 

@@ -41,6 +41,8 @@ public:
     QCheckBox* UseProxyBox() const { return useProxy_; }
     QLineEdit* ProxyServerEdit() const { return proxyServer_; }
     QLineEdit* ProxyPortEdit() const { return proxyPort_; }
+    QLineEdit* ProxyUsernameEdit() const { return proxyUsername_; }
+    QLineEdit* ProxyPasswordEdit() const { return proxyPassword_; }
     QCheckBox* AskForConnectionBox() const { return askForConnection_; }
     QPushButton* CheckUpdatesButton() const { return checkUpdates_; }
     QPushButton* CheckNewsButton() const { return checkNews_; }
@@ -72,6 +74,10 @@ private:
     QLineEdit* proxyServer_;
     QLabel* proxyPortLabel_;
     QLineEdit* proxyPort_;
+    QLabel* proxyUsernameLabel_;
+    QLineEdit* proxyUsername_;
+    QLabel* proxyPasswordLabel_;
+    QLineEdit* proxyPassword_;
     QCheckBox* askForConnection_;
 };
 

@@ -26,8 +26,10 @@ TNewsCheck::TNewsCheck(TMainWindow& window, const std::string& productName) : wi
         TNewsWindow news(list, since, TQtUserInteraction::DialogParent());
         news.exec();
     };
-    manager_.OnShowUpdates = [this](TUpdateList& list, bool, const std::string& addId, const TModuleList&) {
-        TNewsWindow updates(list, addId, ContactLinkFor(manager_, list), TQtUserInteraction::DialogParent());
+    manager_.OnShowUpdates = [this](TUpdateList& list, bool queryFailed, const std::string& addId,
+                                    const TModuleList& modules) {
+        TNewsWindow updates(list, modules, queryFailed, addId, ContactLinkFor(manager_, list),
+                            TQtUserInteraction::DialogParent());
         updates.exec();
     };
     window_.NewsManager = &manager_;

@@ -11,8 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/app_texts.h"
 #include "app/click_label.h"
@@ -27,6 +29,7 @@
 #include "news/news_update_mgr.h"
 #include "news/news_window_rules.h"
 #include "news/redirector.h"
+#include "news/server_text.h"
 
 namespace vk::app {
 
@@ -59,7 +62,9 @@ QLabel* Plain(const QString& text, bool bold) {
 
 // Makes a label carry a link: hint, hand cursor, click opens it.
 void CarryLink(TClickLabel& label, const std::string& link) {
-    label.setToolTip(QString::fromStdString(link));
+    // Qt takes a hint that looks like markup as rich text: escaped, the link shows as it is.
+    label.setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
+                         .arg(QString::fromStdString(Breakable(link, 80)).toHtmlEscaped()));
     label.setCursor(Qt::PointingHandCursor);
     label.OnClick = [link] { TNewsWindow::OpenLink(link); };
 }
@@ -98,7 +103,8 @@ TNewsWindow::TNewsWindow(TCustomNewsUpdateList& list, bool news, QWidget* parent
     scroll_ = new QScrollArea;
     scroll_->setWidget(entries_);
     scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->installEventFilter(this);
 
     onlyNew_ = new QCheckBox;
     onlyNew_->setVisible(false);
@@ -146,6 +152,17 @@ TNewsWindow::TNewsWindow(TUpdateList& updates, const std::string& addId, const s
     Fill();
 }
 
+TNewsWindow::TNewsWindow(TUpdateList& updates, const TModuleList& modules, bool queryFailed, const std::string& addId,
+                         const std::string& contactLink, QWidget* parent)
+    : TNewsWindow(static_cast<TCustomNewsUpdateList&>(updates), false, parent) {
+    modules_ = &modules;
+    queryFailed_ = queryFailed;
+    addId_ = addId;
+    contactLink_ = BrowserAddress(contactLink);
+    updates.SortByDate();
+    Fill();
+}
+
 std::string TNewsWindow::LinkOf(int index) const {
     if (news_) return BrowserAddress(list_.Items(index)->Link);
     return BrowserAddress(UpdateLink(static_cast<const TUpdate&>(*list_.Items(index)), addId_));
@@ -159,7 +176,14 @@ void TNewsWindow::Fill() {
         delete item;
     }
     const int count = list_.Count();
-    if (count == 0) entriesLayout_->addWidget(EmptyPanel());
+    if (queryFailed_) {
+        auto* unknown = Plain(T(nt::kVersionsUnknown), true);
+        unknown->setObjectName("VersionsUnknown");
+        unknown->setWordWrap(true);
+        unknown->setContentsMargins(3, 3, 3, 6);
+        entriesLayout_->addWidget(unknown);
+    }
+    if (count == 0 && !queryFailed_) entriesLayout_->addWidget(EmptyPanel());
     for (int i = 0; i < EntryPanelCount(count); ++i) entriesLayout_->addWidget(EntryPanel(i));
     if (const std::string more = MoreEntriesText(count); !more.empty()) {
         auto* line = Plain(QString::fromStdString(more), false);
@@ -202,7 +226,7 @@ QWidget* TNewsWindow::EntryPanel(int index) {
     date->setObjectName("EntryDate");
     auto* caption = new TClickLabel;
     caption->setObjectName("EntryCaption");
-    caption->setText(QString::fromStdString(entry.Caption));
+    caption->setText(QString::fromStdString(Breakable(entry.Caption)));
     caption->setWordWrap(true);
     QFont bold = caption->font();
     bold.setBold(true);
@@ -218,10 +242,13 @@ QWidget* TNewsWindow::EntryPanel(int index) {
         caption->setCursor(Qt::ArrowCursor);
     }
     caption->setFont(bold);
-    auto* text = Plain(PlainLines(entry.Text), false);
+    auto* text = Plain(PlainLines(Breakable(entry.Text)), false);
     text->setObjectName("EntryText");
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Long words are broken above; the labels must not widen the window beyond that.
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(3, 3, 3, 3);
@@ -236,6 +263,18 @@ QWidget* TNewsWindow::EntryPanel(int index) {
 
     if (!news_) {
         const auto& update = static_cast<const TUpdate&>(entry);
+        if (modules_) {
+            QStringList lines;
+            for (const TModule* module : modules_->ModulesOf(update))
+                lines << QString::fromStdString(TModuleList::ModuleLine(*module));
+            if (!lines.isEmpty()) {
+                auto* versions = Plain(lines.join('\n'), false);
+                versions->setObjectName("EntryModules");
+                versions->setWordWrap(true);
+                versions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                grid->addWidget(versions, 2, 2);
+            }
+        }
         if (!update.RequirementMet) {
             auto* warning = new TClickLabel;
             warning->setObjectName("EntryWarning");
@@ -251,27 +290,48 @@ QWidget* TNewsWindow::EntryPanel(int index) {
                 CarryLink(*warning, contactLink_);
             else
                 warning->setCursor(Qt::ArrowCursor);
-            grid->addWidget(warning, 2, 2);
+            grid->addWidget(warning, 3, 2);
         }
     }
     return panel;
 }
 
 void TNewsWindow::AdjustHeight() {
-    // As high as the panels and the buttons need, at most kMaxHeight; the empty list is small.
+    // As high as the panels and the buttons need, at most 550; the empty list is small. The
+    // panels' wrapped texts need the height for the width the panels really get.
     int height = kEmptyHeight;
-    if (list_.Count() > 0) {
-        // Wrapped texts need the height for the width the panels really get.
+    if (list_.Count() > 0 || queryFailed_) {
         layout()->activate();
-        const int width = scroll_->viewport()->width();
-        const int panels = entriesLayout_->hasHeightForWidth() ? entriesLayout_->heightForWidth(width)
-                                                               : entriesLayout_->sizeHint().height();
-        const int needed = panels + 2 * scroll_->frameWidth() + layout()->contentsMargins().top() +
-                           layout()->contentsMargins().bottom() + layout()->spacing() + close_->sizeHint().height();
-        height = std::min(needed, kMaxHeight);
+        const QMargins margins = entriesLayout_->contentsMargins();
+        const int width = scroll_->viewport()->width() - margins.left() - margins.right();
+        int panels = margins.top() + margins.bottom();
+        for (int i = 0; i < entriesLayout_->count(); ++i) {
+            const QWidget* widget = entriesLayout_->itemAt(i)->widget();
+            if (!widget) continue;
+            panels += widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+        }
+        const QMargins outer = layout()->contentsMargins();
+        const int buttons = std::max(close_->sizeHint().height(), onlyNew_->sizeHint().height());
+        const int chrome = 2 * scroll_->frameWidth() + outer.top() + outer.bottom() + layout()->spacing() + buttons;
+        height = NewsWindowHeight(panels, chrome);
     }
     setMinimumHeight(height);
-    resize(width(), height);
+    resize(this->width(), height);
+}
+
+bool TNewsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ShiftModifier) {
+            const QPoint angle = wheel->angleDelta();
+            const int delta = angle.y() != 0 ? angle.y() : angle.x();
+            QScrollBar* bar = scroll_->horizontalScrollBar();
+            const int lines = QApplication::wheelScrollLines() * delta / 120;
+            bar->setValue(bar->value() - lines * bar->singleStep());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TNewsWindow::ShowLinkMenu(const std::string& link, const QPoint& globalPos) {

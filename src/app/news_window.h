@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace vk {
 class TCustomNewsUpdateList;
+class TModuleList;
 class TNewsList;
 class TUpdateList;
 }  // namespace vk
@@ -32,6 +33,10 @@ public:
     // warning shown for an update whose prerequisite is missing.
     TNewsWindow(TUpdateList& updates, const std::string& addId, const std::string& contactLink,
                 QWidget* parent = nullptr);
+    // Updates with the installed and offered versions of their modules; `queryFailed`: a line says
+    // that the installed versions could not be read.
+    TNewsWindow(TUpdateList& updates, const TModuleList& modules, bool queryFailed, const std::string& addId,
+                const std::string& contactLink, QWidget* parent = nullptr);
 
     QCheckBox* OnlyNewBox() const { return onlyNew_; }
     QPushButton* CloseButton() const { return close_; }
@@ -40,6 +45,11 @@ public:
     void CopyRememberedLink();
     // Opens the link of an entry in the browser (only an address BrowserAddress() accepts).
     static void OpenLink(const std::string& link);
+    QScrollArea* ScrollBox() const { return scroll_; }
+
+protected:
+    // The mouse wheel with Shift held scrolls the panels sideways.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TNewsWindow(TCustomNewsUpdateList& list, bool news, QWidget* parent);
@@ -52,6 +62,8 @@ private:
 
     TCustomNewsUpdateList& list_;
     bool news_;
+    const TModuleList* modules_ = nullptr;
+    bool queryFailed_ = false;
     std::string addId_;
     std::string contactLink_;
     std::string rememberedLink_;

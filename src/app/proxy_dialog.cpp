@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_texts.h"
+#include "common/format.h"
 #include "news/news_texts.h"
 
 namespace vk::app {
@@ -51,6 +52,15 @@ TProxyAuthorizationDialog::TProxyAuthorizationDialog(const ProxyCredentialsReque
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
+    refused_ = new QLabel(QString::fromStdString(Format(nt::kProxyLoginFailed, request.proxy)));
+    refused_->setObjectName("LoginFailed");
+    refused_->setTextFormat(Qt::PlainText);
+    refused_->setWordWrap(true);
+    QPalette red = refused_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    refused_->setPalette(red);
+    refused_->setVisible(request.refused);
+    layout->addWidget(refused_);
     layout->addWidget(group);
     layout->addLayout(buttons);
     setMinimumWidth(340);

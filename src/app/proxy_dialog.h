@@ -1,10 +1,12 @@
 #pragma once
 // The dialog "Proxy-Authentifizierung": user name and password for a proxy that demands them.
-// It comes filled with the stored credentials; "OK" means "try again" with what was typed.
+// It comes filled with the credentials known for that proxy; "OK" means "try again" with what was
+// typed. When the proxy refused the last credentials, a line above the fields says so.
 #include <QDialog>
 
 #include "common/user_interaction.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace vk::app {
@@ -16,6 +18,7 @@ public:
 
     QLineEdit* UsernameEdit() const { return username_; }
     QLineEdit* PasswordEdit() const { return password_; }
+    QLabel* LoginFailedLabel() const { return refused_; }
 
     // Shows the dialog modally; with "OK" the request holds what was typed and the answer is true.
     static bool Run(ProxyCredentialsRequest& request, QWidget* parent);
@@ -23,6 +26,7 @@ public:
 private:
     QLineEdit* username_;
     QLineEdit* password_;
+    QLabel* refused_;
 };
 
 }  // namespace vk::app

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_images.h"
@@ -17,15 +18,31 @@ TWaitWindow::TWaitWindow(QWidget* parent) : QDialog(parent) {
     text_->setTextFormat(Qt::PlainText);
     text_->setAlignment(Qt::AlignCenter);
     text_->setWordWrap(true);
+    cancel_ = new QPushButton(QString::fromUtf8(app_texts::kCancel));
+    cancel_->setVisible(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new TCopyAnimation, 0, Qt::AlignHCenter);
     layout->addWidget(text_);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     setMinimumWidth(320);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TWaitWindow::SetTitle(const std::string& title) {
     if (!title.empty()) setWindowTitle(QString::fromStdString(title));
+}
+
+void TWaitWindow::AllowCancel() {
+    cancel_->setVisible(true);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+}
+
+void TWaitWindow::reject() {
+    if (cancel_->isVisible()) {
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    }
 }
 
 void TWaitWindow::SetText(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "common/user_interaction.h"
 
 class QLabel;
+class QPushButton;
 
 namespace vk::app {
 
@@ -18,16 +19,23 @@ public:
 
     void SetTitle(const std::string& title) override;
     void SetText(const std::string& text) override;
+    // Shows "Abbrechen"; the button, Escape and the close icon then ask to end the wait.
+    void AllowCancel() override;
+    bool CancelRequested() override { return cancelRequested_; }
     // Shows the window and paints it at once.
     void ShowPainted();
 
     QLabel* TextLabel() const { return text_; }
 
+    QPushButton* CancelButton() const { return cancel_; }
+
 protected:
-    void reject() override {}
+    void reject() override;
 
 private:
     QLabel* text_;
+    QPushButton* cancel_;
+    bool cancelRequested_ = false;
 };
 
 }  // namespace vk::app

@@ -17,6 +17,7 @@
 #include "news/news_settings.h"
 #include "news/news_texts.h"
 #include "news/news_update_mgr.h"
+#include "news/server_text.h"
 #include "velorand/vl_product.h"
 
 namespace vk::cli {
@@ -25,7 +26,8 @@ namespace {
 
 namespace nt = news_texts;
 
-void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+// Nothing from a server reaches the terminal with control characters or reordering marks.
+void Print(const std::string& text) { std::fputs(ServerText(text).c_str(), stdout); }
 
 // Texts arrive with CR LF line breaks.
 std::string PlainLines(const std::string& text) { return FastReplace(FastReplace(text, "\r\n", "\n"), "\r", "\n"); }
@@ -43,23 +45,19 @@ void PrintNews(TNewsList& list) {
     }
 }
 
-std::string VersionText(std::int64_t version) {
-    if (version == kVersionFileMissing) return "nicht vorhanden";
-    if (version < 0) return "unbekannt";
-    return std::to_string(version);
-}
-
-void PrintUpdates(TUpdateList& list, const std::string& addId, const TModuleList& modules, const std::string& contact) {
+void PrintUpdates(TUpdateList& list, bool queryFailed, const std::string& addId, const TModuleList& modules,
+                  const std::string& contact) {
     list.SortByDate();
-    if (list.Count() == 0) Print(std::string(nt::kNoUpdates) + "\n");
+    if (queryFailed) Print(std::string(nt::kVersionsUnknown) + "\n");
+    if (list.Count() == 0 && !queryFailed) Print(std::string(nt::kNoUpdates) + "\n");
+    if (queryFailed && list.Count() > 0) Print("\n");
     for (int i = 0; i < list.Count(); ++i) {
         const TUpdate& update = *list.Items(i);
         if (i > 0) Print("\n");
         Print((update.Date != 0 ? DateToStr(update.Date) + "  " : std::string()) + update.Caption + "\n");
         if (!update.Text.empty()) Print(PlainLines(update.Text) + "\n");
         for (const TModule* module : modules.ModulesOf(update)) {
-            Print("Modul " + module->Name + ": installiert " + VersionText(module->FoundVersion) + ", benötigt " +
-                  std::to_string(module->RequiredVersion) + "\n");
+            Print(TModuleList::ModuleLine(*module) + "\n");
         }
         if (!update.RequirementMet) {
             Print(std::string(nt::kAttention) + " " + Format(nt::kRequiresVersion, update.RequiredCaption) + "\n");
@@ -87,8 +85,9 @@ int RunCheck(const std::vector<TArgument>& arguments, bool news) {
     TNewsUpdateMgr manager;
     manager.ProductName = VelorandProduct().ProductName;
     manager.OnShowNews = [](TNewsList& list, TDateTime) { PrintNews(list); };
-    manager.OnShowUpdates = [&manager](TUpdateList& list, bool, const std::string& addId, const TModuleList& modules) {
-        PrintUpdates(list, addId, modules, BrowserAddress(manager.ContactAddress()));
+    manager.OnShowUpdates = [&manager](TUpdateList& list, bool queryFailed, const std::string& addId,
+                                       const TModuleList& modules) {
+        PrintUpdates(list, queryFailed, addId, modules, BrowserAddress(manager.ContactAddress()));
     };
     int exitCode = kExitOk;
     try {
@@ -97,7 +96,7 @@ int RunCheck(const std::vector<TArgument>& arguments, bool news) {
         else
             manager.CheckUpdatesNow();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", PlainLines(FastReplace(e.what(), "\n\r", "\n")).c_str());
+        std::fprintf(stderr, "%s\n", ServerText(PlainLines(FastReplace(e.what(), "\n\r", "\n"))).c_str());
         exitCode = kExitFailed;
     }
     std::fflush(stdout);

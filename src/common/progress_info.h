@@ -121,6 +121,8 @@ public:
 
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
+    void AllowCancel() { view_->AllowCancel(); }
+    bool CancelRequested() const { return view_->CancelRequested(); }
     int Animation() const { return animation_; }
 
 private:

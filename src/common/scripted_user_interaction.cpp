@@ -57,6 +57,8 @@ public:
         r_->text = text;
         r_->events.push_back("text: " + text);
     }
+    void AllowCancel() override { r_->cancelAllowed = true; }
+    bool CancelRequested() override { return r_->cancelAllowed && r_->cancel; }
 
 private:
     std::shared_ptr<ScriptedUserInteraction::WaitRecord> r_;

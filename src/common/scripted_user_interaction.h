@@ -33,6 +33,8 @@ public:
         std::vector<std::string> events;
         std::string title, text;
         bool destroyed = false;
+        bool cancelAllowed = false;
+        bool cancel = false;  // set by a test: the user pressed the cancel button
     };
     struct OpenedDocument {
         std::string target;

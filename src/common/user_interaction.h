@@ -96,6 +96,10 @@ public:
     virtual ~IWaitView() = default;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetText(const std::string& text) = 0;
+    // A wait the user may end: the view offers a cancel button, and CancelRequested() tells
+    // whether it was used.
+    virtual void AllowCancel() {}
+    virtual bool CancelRequested() { return false; }
 };
 
 // Views that show nothing: for runs without a display, and for objects created without a view.
@@ -124,6 +128,7 @@ struct ProxyCredentialsRequest {
     std::string proxy;  // "host:port" of the proxy that asked
     std::string username;
     std::string password;
+    bool refused = false;  // the proxy refused the credentials sent to it
 };
 
 class IUserInteraction {

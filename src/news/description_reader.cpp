@@ -6,6 +6,7 @@
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "news/news_texts.h"
+#include "news/server_text.h"
 
 namespace vk {
 
@@ -71,7 +72,7 @@ bool IsCurrent(const TXMLElement& item, TDateTime today) {
 }
 
 void ReadRequirements(const TXMLElement& requirements, TUpdate& update) {
-    update.RequiredCaption = requirements.ChildText("caption");
+    update.RequiredCaption = ServerLine(requirements.ChildText("caption"));
     const TXMLElement* module = requirements.Children.Find("module");
     if (!module) return;
     update.RequiredModuleName = module->AttributeValue("name");
@@ -88,8 +89,8 @@ void ReadUpdate(const TXMLElement& element, const std::string& id, const std::st
     }
     if (const TXMLElement* requirements = element.Children.Find("requirements"))
         ReadRequirements(*requirements, update);
-    update.Caption = element.ChildText("caption");
-    update.Text = element.ChildText("description");
+    update.Caption = ServerLine(element.ChildText("caption"));
+    update.Text = ServerText(element.ChildText("description"));
     const std::string date = element.ChildText("date");
     update.Date = date.empty() ? 0 : StrToDateDMY(date);
     update.IsMainModule = id == mainModule;
@@ -114,10 +115,10 @@ void TUpdateNewsReader::ReadNews(std::string_view text, TNewsList& list, TDateTi
         if (!IsCurrent(item, today)) return;
         TNews& entry = list.Add();
         entry.Date = StrToDateDMY(item.AttributeValue("date"));
-        entry.Text = item.Text;
+        entry.Text = ServerText(item.Text);
         entry.Link = item.AttributeValue("href");
         entry.Category = item.AttributeValue("category");
-        entry.Caption = item.AttributeValue("caption");
+        entry.Caption = ServerLine(item.AttributeValue("caption"));
     });
 }
 

@@ -24,7 +24,8 @@ struct Transfer {
     std::size_t maxBytes = 0;
     bool tooLarge = false;
     std::string statusLine;  // the last "HTTP/..." line received
-    std::function<void()> onWait;
+    std::function<bool()> onWait;
+    bool cancelled = false;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -47,7 +48,10 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
-    if (t.onWait) t.onWait();
+    if (t.onWait && !t.onWait()) {
+        t.cancelled = true;
+        return 1;  // ends the transfer with CURLE_ABORTED_BY_CALLBACK
+    }
     return 0;
 }
 
@@ -58,23 +62,76 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+std::string WithDetail(std::string_view sentence, const std::string& detail) {
+    return detail.empty() ? std::string(sentence) : Format(news_texts::kFailureDetail, sentence, detail);
+}
+
+// The German sentence of a failure's kind, the library's text after it.
 std::string FailureText(CURLcode code, const char* errorBuffer, const Transfer& t, const HttpLimits& limits,
                         bool connected) {
+    namespace nt = news_texts;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return Format(news_texts::kAnswerTooLarge, static_cast<std::int64_t>(limits.maxBytes / 1024));
+        return Format(nt::kAnswerTooLarge, static_cast<std::int64_t>(limits.maxBytes / 1024));
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
         return connected
-                   ? Format(news_texts::kTotalTimeout, static_cast<std::int64_t>((limits.totalTimeoutMs + 999) / 1000))
-                   : Format(news_texts::kConnectTimeout,
-                            static_cast<std::int64_t>((limits.connectTimeoutMs + 999) / 1000));
+                   ? Format(nt::kTotalTimeout, static_cast<std::int64_t>((limits.totalTimeoutMs + 999) / 1000))
+                   : Format(nt::kConnectTimeout, static_cast<std::int64_t>((limits.connectTimeoutMs + 999) / 1000));
     }
-    std::string text = errorBuffer && *errorBuffer ? errorBuffer : curl_easy_strerror(code);
-    if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
-        text += " ";
-        text += news_texts::kConnectionProblem;
+    const std::string detail = errorBuffer && *errorBuffer ? errorBuffer : curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return WithDetail(std::string(nt::kServerNameUnknown) + " " + std::string(nt::kConnectionProblem), detail);
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return WithDetail(std::string(nt::kProxyNameUnknown) + " " + std::string(nt::kConnectionProblem), detail);
+    case CURLE_COULDNT_CONNECT:
+        return WithDetail(nt::kConnectionRefusedByServer, detail);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return WithDetail(nt::kCertificateRefused, detail);
+    case CURLE_SSL_CONNECT_ERROR:
+        return WithDetail(nt::kSecureConnectionFailed, detail);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return WithDetail(nt::kDowngradeRefused, detail);
+    case CURLE_TOO_MANY_REDIRECTS:
+        return WithDetail(nt::kTooManyRedirects, detail);
+    default:
+        return WithDetail(nt::kTransferFailed, detail);
     }
-    return text;
+}
+
+// "host:port" of the peer a transfer last talked to (the proxy, when one answered).
+std::string PeerAddress(CURL* c) {
+    char* ip = nullptr;
+    long port = 0;
+    if (curl_easy_getinfo(c, CURLINFO_PRIMARY_IP, &ip) != CURLE_OK || !ip || !*ip) return {};
+    curl_easy_getinfo(c, CURLINFO_PRIMARY_PORT, &port);
+    const std::string host(ip);
+    return (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+void SetProxy(CURL* c, const HttpRequest& request, std::string& proxyText) {
+    switch (request.proxyMode) {
+    case ProxyMode::Environment:
+        return;  // libcurl reads and applies the environment's variables itself
+    case ProxyMode::Direct:
+        proxyText.clear();  // "" keeps libcurl from reading the environment
+        curl_easy_setopt(c, CURLOPT_PROXY, proxyText.c_str());
+        return;
+    case ProxyMode::Named:
+        proxyText = "http://" + request.proxy.HostPort();
+        curl_easy_setopt(c, CURLOPT_PROXY, proxyText.c_str());
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "");
+        if (!request.proxy.username.empty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy.username.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy.password.c_str());
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -138,23 +195,27 @@ HttpResponse TCurlHttpClient::Get(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    // The caller has decided about the proxy; "" keeps curl from reading the environment itself.
-    const std::string proxy = request.proxy.Enabled() ? "http://" + request.proxy.HostPort() : std::string();
-    curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "");
-    if (request.proxy.Enabled() && !request.proxy.username.empty()) {
-        curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, request.proxy.username.c_str());
-        curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, request.proxy.password.c_str());
-    }
+    std::string proxyText;
+    SetProxy(c, request, proxyText);
 
     const CURLcode code = curl_easy_perform(c);
+    if (t.cancelled) {
+        response.status = kHttpCancelled;
+        response.errorText = std::string(news_texts::kCheckCancelled);
+        return response;
+    }
     long httpCode = 0, connectCode = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &httpCode);
     curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode == 407 || (code == CURLE_OK && httpCode >= 300)) {
         response.status = connectCode == 407 ? 407 : static_cast<int>(httpCode);
-        response.errorText = t.statusLine.empty() ? "HTTP " + std::to_string(response.status) : t.statusLine;
+        const std::string statusLine = t.statusLine.empty() ? "HTTP " + std::to_string(response.status) : t.statusLine;
+        response.errorText = response.status == 407
+                                 ? WithDetail(news_texts::kProxyAuthRequired, statusLine)
+                                 : WithDetail(Format(news_texts::kHttpStatus, response.status), statusLine);
+        if (response.status == 407) {
+            response.proxyAnswered = request.proxyMode == ProxyMode::Named ? request.proxy.HostPort() : PeerAddress(c);
+        }
         return response;
     }
     if (code != CURLE_OK) {

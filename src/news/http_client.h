@@ -4,8 +4,9 @@
 // - speaks only http and https; an https address is verified (certificate and host name, no way
 //   to switch that off) and its redirects may lead only to https addresses;
 // - follows at most 10 redirects;
-// - goes through the request's proxy or directly (the environment's proxy variables are never
-//   read behind the caller's back: the caller decides, see news/proxy.h);
+// - goes directly, through the request's proxy, or through the environment's proxy, which libcurl
+//   then reads and applies itself (http_proxy, https_proxy, all_proxy, no_proxy with its ranges
+//   and ports, socks proxies); credentials go only to a proxy the request names;
 // - ends a connection attempt and the whole transfer after their time-outs and refuses an answer
 //   larger than the cap, each with its own message;
 // - calls `onWait` while it waits, so that the window program can keep its wait window drawn.
@@ -26,15 +27,20 @@ struct HttpLimits {
 
 struct HttpRequest {
     std::string url;
-    ProxyAddress proxy;  // host empty: directly
+    ProxyMode proxyMode = ProxyMode::Direct;
+    ProxyAddress proxy;  // the proxy of ProxyMode::Named, with the credentials for it
     HttpLimits limits;
-    std::function<void()> onWait;
+    // Called while the transfer waits; returning false ends it as cancelled.
+    std::function<bool()> onWait;
 };
+
+inline constexpr int kHttpCancelled = -2;
 
 struct HttpResponse {
     std::string body;  // lines joined with CR LF
-    int status = 0;  // 0 success, an HTTP error's status code, -1 any other failure
+    int status = 0;  // 0 success, an HTTP error's status code, -1 any other failure, kHttpCancelled
     std::string errorText;  // the failure's message
+    std::string proxyAnswered;  // "host:port" of the proxy that answered 407, as far as known
 };
 
 class IHttpClient {

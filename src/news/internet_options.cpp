@@ -6,9 +6,11 @@
 
 #include "common/format.h"
 #include "common/regional.h"
+#include "common/text_utils.h"
 #include "news/news_settings.h"
 #include "news/news_texts.h"
 #include "news/news_update_mgr.h"
+#include "news/proxy.h"
 
 namespace vk {
 
@@ -30,6 +32,7 @@ public:
         settings.WriteBool(ns::kSection, ns::kUseProxy, state, page.UseProxy);
         settings.WriteString(ns::kSection, ns::kProxyServer, state, page.ProxyServer);
         settings.WriteInteger(ns::kSection, ns::kProxyPort, state, page.ProxyPort);
+        WriteProxyCredentials(settings, state, page.Credentials());
     }
     ~ProxySettingsScope() {
         for (std::size_t i = 0; i < std::size(kIds); ++i) {
@@ -50,8 +53,9 @@ private:
         std::string value;
         std::uint8_t state;
     };
-    static constexpr const std::string* kIds[] = {&ns::kUseSystemProxy, &ns::kUseProxy, &ns::kProxyServer,
-                                                  &ns::kProxyPort};
+    static constexpr const std::string* kIds[] = {
+        &ns::kUseSystemProxy, &ns::kUseProxy,      &ns::kProxyServer,           &ns::kProxyPort,
+        &ns::kProxyUsername,  &ns::kProxyPassword, &ns::kProxyCredentialsServer};
     TCustomSettings& settings_;
     std::vector<std::optional<Saved>> saved_;
 };
@@ -75,6 +79,15 @@ TInternetOptions TInternetOptions::Load(TCustomSettings& s) {
     o.UseProxy = s.ReadBool(ns::kSection, ns::kUseProxy, o.UseProxy);
     o.ProxyServer = s.ReadString(ns::kSection, ns::kProxyServer, o.ProxyServer);
     o.ProxyPort = s.ReadInteger(ns::kSection, ns::kProxyPort, o.ProxyPort);
+    const StoredProxyCredentials credentials = ReadProxyCredentials(s);
+    ProxyAddress own;
+    own.host = TrimChars(o.ProxyServer, " \t[]");
+    own.port = o.ProxyPort;
+    // Credentials stored for another proxy (one that asked in a check) are not the page's.
+    if (credentials.proxy.empty() || (own.Enabled() && credentials.proxy == own.HostPort())) {
+        o.ProxyUsername = credentials.username;
+        o.ProxyPassword = credentials.password;
+    }
     o.AskForConnection = s.ReadBool(ns::kSection, ns::kAskForConnection, o.AskForConnection);
     return o;
 }
@@ -83,7 +96,7 @@ std::string TInternetOptions::Validate() const {
     const auto badInterval = [](int days) { return days < 0 || days > kMaxInterval; };
     if (badInterval(UpdateInterval) || badInterval(NewsInterval)) return std::string(nt::kInvalidInterval);
     if (ProxyFieldsEnabled()) {
-        if (ProxyServer.find_first_not_of(" \t") == std::string::npos) return std::string(nt::kNoProxyServer);
+        if (std::string problem = ProxyServerProblem(ProxyServer); !problem.empty()) return problem;
         if (ProxyPort < kMinPort || ProxyPort > kMaxPort) return std::string(nt::kInvalidPort);
     }
     return {};
@@ -101,6 +114,14 @@ void TInternetOptions::Save(TCustomSettings& s) const {
     s.WriteBool(ns::kSection, ns::kUseProxy, state, UseProxy);
     s.WriteString(ns::kSection, ns::kProxyServer, state, ProxyServer);
     s.WriteInteger(ns::kSection, ns::kProxyPort, state, ProxyPort);
+    WriteProxyCredentials(s, state, Credentials());
+}
+
+StoredProxyCredentials TInternetOptions::Credentials() const {
+    ProxyAddress own;
+    own.host = TrimChars(ProxyServer, " \t[]");
+    own.port = ProxyPort;
+    return {own.Enabled() ? own.HostPort() : std::string(), ProxyUsername, ProxyPassword};
 }
 
 std::string LastCheckText(TDateTime lastCheck) {
@@ -111,13 +132,20 @@ std::string LastCheckText(TDateTime lastCheck) {
 int CheckNewsWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page) {
     RequireValidPage(page);
     ProxySettingsScope scope(ns::Store(), page);
-    return manager.CheckNewsNow();
+    try {
+        return manager.CheckNewsNow();
+    } catch (const ECheckCancelled&) {
+        return 0;
+    }
 }
 
 void CheckUpdatesWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page) {
     RequireValidPage(page);
     ProxySettingsScope scope(ns::Store(), page);
-    manager.CheckUpdatesNow();
+    try {
+        manager.CheckUpdatesNow();
+    } catch (const ECheckCancelled&) {
+    }
 }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 
 #include "common/date_time.h"
 #include "common/settings.h"
+#include "news/proxy.h"
 
 namespace vk {
 
@@ -22,6 +23,9 @@ struct TInternetOptions {
     bool UseProxy = false;
     std::string ProxyServer;
     int ProxyPort = 8080;
+    // The credentials of the own proxy server ("ProxyUsername", "ProxyPassword" encrypted).
+    std::string ProxyUsername;
+    std::string ProxyPassword;
     bool AskForConnection = false;
 
     static constexpr int kMaxInterval = 365;
@@ -30,10 +34,13 @@ struct TInternetOptions {
 
     static TInternetOptions Load(TCustomSettings& settings);
     // Writes the values the page owns (not the last-check times); raises vk::Exception with the
-    // first message of Validate() when a value is out of range.
+    // first message of Validate() when a value is out of range. The credentials are stored for
+    // the own proxy server and port, and are sent to no other proxy.
     void Save(TCustomSettings& settings) const;
     // The first reason the values cannot be saved; empty when they can.
     std::string Validate() const;
+    // The page's credentials as stored: for its own proxy server and port.
+    StoredProxyCredentials Credentials() const;
 
     // Enabling of the controls.
     bool UpdateIntervalEnabled() const { return CheckForUpdates; }
@@ -48,6 +55,7 @@ std::string LastCheckText(TDateTime lastCheck);
 // The page's button "Jetzt überprüfen": the check runs with the proxy values on the page, and the
 // stored proxy values are back afterwards, also after an error (which is raised to the caller).
 // Page values that could not be saved (Validate()) raise their message before anything is fetched.
+// A check the user cancelled in its wait window ends quietly.
 int CheckNewsWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page);
 void CheckUpdatesWithPageProxy(TNewsUpdateMgr& manager, const TInternetOptions& page);
 

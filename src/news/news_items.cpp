@@ -5,6 +5,7 @@
 
 #include "common/text_utils.h"
 #include "news/news_texts.h"
+#include "news/server_text.h"
 
 namespace vk {
 
@@ -166,11 +167,33 @@ int TModuleList::CheckModules() {
         std::count_if(updates_.begin(), updates_.end(), [](const auto& u) { return !u->UpToDate; }));
 }
 
+namespace {
+
+bool VersionKnown(const TModule& module) {
+    return module.FoundVersion >= 0 || module.FoundVersion == kVersionFileMissing;
+}
+
+std::string VersionText(std::int64_t version) {
+    if (version == kVersionFileMissing) return "nicht vorhanden";
+    if (version < 0) return "unbekannt";
+    return std::to_string(version);
+}
+
+}  // namespace
+
 void TModuleList::FillUpdateList(TUpdateList& list) const {
     list.Clear();
     for (const auto& update : updates_) {
-        if (QueryFailed ? update->IsMainModule : !update->UpToDate) list.Add(update.get());
+        const bool needed = std::any_of(modules_.begin(), modules_.end(), [&](const auto& module) {
+            return module->Update == update.get() && VersionKnown(*module) && !module->UpToDate;
+        });
+        if (needed) list.Add(update.get());
     }
+}
+
+std::string TModuleList::ModuleLine(const TModule& module) {
+    return "Modul " + ServerLine(module.Name) + ": installiert " + VersionText(module.FoundVersion) + ", benötigt " +
+           std::to_string(module.RequiredVersion);
 }
 
 }  // namespace vk

@@ -170,8 +170,12 @@ public:
 
     // Queries every module and prerequisite; returns the number of updates that are needed.
     int CheckModules();
-    // QueryFailed: the main module's updates; otherwise every update that is needed.
+    // Every update that a module with a known installed version (or a missing file) needs. When
+    // some versions could not be read (QueryFailed), updates are offered only on what is known.
     void FillUpdateList(TUpdateList& list) const;
+    // The line of a module as the update window and velorand-cli show it:
+    // "Modul NAME: installiert VERSION, benötigt VERSION".
+    static std::string ModuleLine(const TModule& module);
 
     VersionQueryFunc VersionQuery;
     bool QueryFailed = false;

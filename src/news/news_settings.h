@@ -22,6 +22,8 @@ inline const std::string kProxyServer = "ProxyServer";
 inline const std::string kProxyPort = "ProxyPort";
 inline const std::string kProxyUsername = "ProxyUsername";
 inline const std::string kProxyPassword = "ProxyPassword";
+// The proxy ("host:port") the stored credentials belong to; they are sent to no other.
+inline const std::string kProxyCredentialsServer = "ProxyCredentialsServer";
 inline const std::string kProxyEnforceRefresh = "ProxyEnforceRefresh";
 inline const std::string kRedirectXML = "RedirectXML";
 

@@ -46,10 +46,30 @@ inline constexpr std::string_view kConnectionProblem = "Problem bei der Verbindu
 inline constexpr std::string_view kNoServerAddress =
     "Es ist keine Serveradresse für die News- und Update-Überprüfung eingerichtet "
     "(Einstellung \"RedirectXML\" im Abschnitt \"InternetCheck\").";
+inline constexpr std::string_view kInsecureAddressRefused =
+    "Die Adresse \"%s\" ist nicht erlaubt: eine über https:// geladene Serverliste darf nur https://-Adressen "
+    "nennen.";
 inline constexpr std::string_view kAddressRefused = "Die Adresse \"%s\" ist nicht erlaubt (nur http:// und https://).";
 inline constexpr std::string_view kConnectTimeout = "Zeitüberschreitung beim Verbindungsaufbau (%d Sekunden).";
 inline constexpr std::string_view kTotalTimeout =
     "Zeitüberschreitung: der Server hat nicht innerhalb von %d Sekunden geantwortet.";
+// One sentence per kind of failure; the library's own text follows as a detail.
+inline constexpr std::string_view kFailureDetail = "%s (Details: %s)";
+inline constexpr std::string_view kServerNameUnknown = "Der Name des Servers konnte nicht aufgelöst werden.";
+inline constexpr std::string_view kProxyNameUnknown = "Der Name des Proxy-Servers konnte nicht aufgelöst werden.";
+inline constexpr std::string_view kConnectionRefusedByServer =
+    "Der Server hat die Verbindung abgelehnt oder ist nicht erreichbar.";
+inline constexpr std::string_view kCertificateRefused =
+    "Das Zertifikat des Servers wurde nicht anerkannt; es wurde keine Verbindung aufgebaut.";
+inline constexpr std::string_view kSecureConnectionFailed =
+    "Die gesicherte Verbindung (https) zum Server konnte nicht aufgebaut werden.";
+inline constexpr std::string_view kDowngradeRefused =
+    "Die Weiterleitung auf eine ungesicherte oder nicht erlaubte Adresse wurde abgelehnt.";
+inline constexpr std::string_view kTooManyRedirects = "Der Server hat zu oft weitergeleitet (mehr als 10 Mal).";
+inline constexpr std::string_view kHttpStatus = "Der Server hat die Anfrage mit dem Status %d abgelehnt.";
+inline constexpr std::string_view kProxyAuthRequired = "Der Proxy-Server verlangt eine Anmeldung.";
+inline constexpr std::string_view kTransferFailed = "Die Verbindung zum Server ist fehlgeschlagen.";
+inline constexpr std::string_view kCheckCancelled = "Die Überprüfung wurde abgebrochen.";
 inline constexpr std::string_view kAnswerTooLarge = "Die Antwort des Servers ist größer als %d KB.";
 inline constexpr std::string_view kNotAFile = "\"%s\" ist keine Datei.";
 
@@ -70,6 +90,7 @@ inline constexpr std::string_view kNoNews = "Derzeit liegen keine aktuellen Neui
 inline constexpr std::string_view kNoUpdates = "Die vorhandenen Module sind bereits alle auf dem neuesten Stand.";
 inline constexpr std::string_view kMoreEntries = "%d weitere, ältere Einträge werden hier nicht angezeigt.";
 inline constexpr std::string_view kOneMoreEntry = "Ein weiterer, älterer Eintrag wird hier nicht angezeigt.";
+inline constexpr std::string_view kVersionsUnknown = "Die installierten Versionen konnten nicht ermittelt werden.";
 inline constexpr std::string_view kAttention = "Achtung!";
 inline constexpr std::string_view kRequiresVersion =
     "Dieses Update setzt die Version \"%s\" voraus. Kontaktieren Sie zwecks Aktualisierung bitte die Hotline.";
@@ -78,6 +99,7 @@ inline constexpr std::string_view kRequiresVersion =
 inline constexpr std::string_view kProxyAuthCaption = "Proxy-Authentifizierung";
 inline constexpr std::string_view kProxyAuthUsername = "&Benutzername";
 inline constexpr std::string_view kProxyAuthPassword = "&Passwort";
+inline constexpr std::string_view kProxyLoginFailed = "Die Anmeldung am Proxy %s ist fehlgeschlagen.";
 
 // The options page "Internet".
 inline constexpr std::string_view kGroupAutomatic = "&Automatische Überprüfung";
@@ -101,5 +123,17 @@ inline constexpr std::string_view kInvalidPort = "Der Port des Proxy-Servers mus
 inline constexpr std::string_view kInvalidInterval =
     "Die Anzahl Tage zwischen den Überprüfungen muss zwischen 0 und 365 liegen.";
 inline constexpr std::string_view kNoProxyServer = "Es wurde kein Proxy-Server angegeben.";
+inline constexpr std::string_view kProxyServerWithScheme =
+    "Geben Sie beim Proxy-Server nur den Namen oder die Adresse an, ohne \"%s\".";
+inline constexpr std::string_view kProxyServerWithPort =
+    "Geben Sie beim Proxy-Server nur den Namen oder die Adresse an; der Port gehört in das Feld \"Port\".";
+inline constexpr std::string_view kProxyServerInvalid =
+    "Der Proxy-Server \"%s\" ist kein gültiger Name und keine gültige Adresse.";
+inline constexpr std::string_view kStoredProxyPortInvalid =
+    "Der gespeicherte Port des Proxy-Servers (%d) liegt nicht zwischen 1 und 65535. Bitte korrigieren Sie ihn "
+    "in den Optionen auf der Seite \"Internet\".";
+inline constexpr std::string_view kStoredProxyServerInvalid =
+    "Die gespeicherte Angabe des Proxy-Servers ist ungültig: %s Bitte korrigieren Sie sie in den Optionen auf der "
+    "Seite \"Internet\".";
 
 }  // namespace vk::news_texts

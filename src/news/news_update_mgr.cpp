@@ -22,9 +22,36 @@ namespace nt = news_texts;
 constexpr int kSearchAnimation = 3;
 constexpr int kDaysOfNewsWithoutHistory = 90;
 
-std::unique_ptr<TWaitInfo> CheckWaitWindow(std::string_view title) {
-    return std::make_unique<TWaitInfo>(kSearchAnimation, std::string(nt::kWaitText), std::string(title));
-}
+// The wait window of a check, with "Abbrechen" ending the redirector's downloads.
+class CheckWaitWindow {
+public:
+    CheckWaitWindow(TRedirector& redirector, std::string_view title)
+        : redirector_(redirector),
+          wait_(std::make_unique<TWaitInfo>(kSearchAnimation, std::string(nt::kWaitText), std::string(title))) {
+        wait_->AllowCancel();
+        redirector_.CancelRequested = [this] { return wait_ && wait_->CancelRequested(); };
+    }
+    ~CheckWaitWindow() { redirector_.CancelRequested = nullptr; }
+    CheckWaitWindow(const CheckWaitWindow&) = delete;
+    CheckWaitWindow& operator=(const CheckWaitWindow&) = delete;
+    void Close() { wait_.reset(); }
+
+private:
+    TRedirector& redirector_;
+    std::unique_ptr<TWaitInfo> wait_;
+};
+
+// The automatic check's limit on the transfers, for its duration.
+class TransferBudget {
+public:
+    TransferBudget(TRedirector& redirector, long ms) : redirector_(redirector) { redirector_.TransferBudgetMs = ms; }
+    ~TransferBudget() { redirector_.TransferBudgetMs = -1; }
+    TransferBudget(const TransferBudget&) = delete;
+    TransferBudget& operator=(const TransferBudget&) = delete;
+
+private:
+    TRedirector& redirector_;
+};
 
 // A message shown inside a box whose text converts bars: its own bars stay bars.
 std::string LiteralBars(std::string_view text) { return FastReplace(text, "|", "\\|"); }
@@ -50,30 +77,35 @@ void TNewsUpdateMgr::AutoCheck() {
             settings.WriteBool(ns::kSection, ns::kCheckForNews, PersistState, true);
         }
     }
+    TransferBudget budget(redirector_, AutoCheckTimeLimitMs);
     bool updateStepRan = false;
-    AutoCheckUpdates(updateStepRan);
-    AutoCheckNews(updateStepRan);
+    if (AutoCheckUpdates(updateStepRan)) AutoCheckNews(updateStepRan);
 }
 
-void TNewsUpdateMgr::AutoCheckUpdates(bool& updateStepRan) {
+bool TNewsUpdateMgr::AutoCheckUpdates(bool& updateStepRan) {
     TCustomSettings& settings = ns::Store();
-    if (!settings.ReadBool(ns::kSection, ns::kCheckForUpdates, false)) return;
+    if (!settings.ReadBool(ns::kSection, ns::kCheckForUpdates, false)) return true;
     const double last = std::trunc(settings.ReadFloat(ns::kSection, ns::kLastUpdateCheck, -1));
-    if (Today() < last + settings.ReadInteger(ns::kSection, ns::kCheckUpdateInterval, 14)) return;
+    if (Today() < last + settings.ReadInteger(ns::kSection, ns::kCheckUpdateInterval, 14)) return true;
     const bool ask = settings.ReadBool(ns::kSection, ns::kAskForConnection, false);
     if (ask && ShowMessageBox(std::string(nt::kAskStartUpdateCheck), DialogType::Confirmation, mbOK | mbCancel, true,
                               mrOk) != mrOk) {
-        return;
+        return true;
     }
     try {
         if (ask) redirector_.LoadRedirects(true, false);
         updateStepRan = true;
         CheckUpdates(false, AddId);
+    } catch (const ECheckCancelled&) {
+        return false;
     } catch (const std::exception& e) {
         if (AskToSwitchOff(e, nt::kAskDisableUpdateCheck)) {
             settings.WriteBool(ns::kSection, ns::kCheckForUpdates, PersistState, false);
         }
+        // A redirect table that failed is not fetched again for the news.
+        return !redirector_.NeedsReload;
     }
+    return true;
 }
 
 void TNewsUpdateMgr::AutoCheckNews(bool updateStepRan) {
@@ -91,6 +123,8 @@ void TNewsUpdateMgr::AutoCheckNews(bool updateStepRan) {
     try {
         if (ask) redirector_.LoadRedirects(true, false);
         CheckNews(false, ProductName);
+    } catch (const ECheckCancelled&) {
+        return;
     } catch (const std::exception& e) {
         if (AskToSwitchOff(e, nt::kAskDisableNewsCheck)) {
             settings.WriteBool(ns::kSection, ns::kCheckForNews, PersistState, false);
@@ -117,7 +151,7 @@ void TNewsUpdateMgr::CheckUpdates(bool manual, const std::string& addId) {
 }
 
 int TNewsUpdateMgr::RunNewsCheck(bool manual, const std::string& applicationName) {
-    auto wait = CheckWaitWindow(nt::kWaitTitleNews);
+    CheckWaitWindow wait(redirector_, nt::kWaitTitleNews);
     const std::string item(nt::kItemNews);
     const std::string text = redirector_.Download(kRedirectNews, item, true);
     if (text.empty()) throw ENewsError(Format(nt::kLoadFailed, item));
@@ -138,14 +172,14 @@ int TNewsUpdateMgr::RunNewsCheck(bool manual, const std::string& applicationName
     const int count = list.Count();
     LatestNewsDate = std::min(list.LatestVisibleDate(), Today());
     if (count > 0 || manual) {
-        wait.reset();
+        wait.Close();
         if (OnShowNews) OnShowNews(list, since);
     }
     return count;
 }
 
 void TNewsUpdateMgr::RunUpdateCheck(bool manual, const std::string& addId) {
-    auto wait = CheckWaitWindow(nt::kWaitTitleUpdates);
+    CheckWaitWindow wait(redirector_, nt::kWaitTitleUpdates);
     const std::string item(nt::kItemUpdates);
     const std::string text = redirector_.Download(kRedirectUpdates, item, true);
     if (text.empty()) throw ENewsError(Format(nt::kLoadFailed, item));
@@ -160,7 +194,7 @@ void TNewsUpdateMgr::RunUpdateCheck(bool manual, const std::string& addId) {
     if (needed > 0 || manual) {
         TUpdateList list;
         modules.FillUpdateList(list);
-        wait.reset();
+        wait.Close();
         if (OnShowUpdates) OnShowUpdates(list, modules.QueryFailed, addId, modules);
     }
 }

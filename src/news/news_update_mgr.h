@@ -37,14 +37,20 @@ public:
     // The installed modules' versions (tests replace it) and the clock.
     VersionQueryFunc VersionQuery;
     std::function<TDateTime()> Clock = [] { return Now(); };
+    // The time the transfers of the automatic check at program start may take together: a server
+    // that does not answer must not hold up the start.
+    long AutoCheckTimeLimitMs = 15000;
 
     // The automatic check; catches its errors and asks whether to switch the failing check off.
-    // With no redirect table address configured it does nothing at all.
+    // With no redirect table address configured it does nothing at all. The redirect table is
+    // fetched once: when it fails, the news step is not tried again. "Abbrechen" in a wait window
+    // ends the whole check without a question.
     void AutoCheck();
     // The buttons "Jetzt überprüfen"; errors are raised to the caller.
     int CheckNewsNow() { return CheckNews(true, ProductName); }
     void CheckUpdatesNow() { CheckUpdates(true, AddId); }
     // Returns the number of news shown. The "last check" values are written only after success.
+    // The wait window offers "Abbrechen", which ends the check with ECheckCancelled.
     int CheckNews(bool manual, const std::string& applicationName);
     void CheckUpdates(bool manual, const std::string& addId);
 
@@ -55,7 +61,8 @@ public:
 private:
     int RunNewsCheck(bool manual, const std::string& applicationName);
     void RunUpdateCheck(bool manual, const std::string& addId);
-    void AutoCheckUpdates(bool& updateStepRan);
+    // False when the check is to end (cancelled, or the redirect table failed).
+    bool AutoCheckUpdates(bool& updateStepRan);
     void AutoCheckNews(bool updateStepRan);
     bool AskToSwitchOff(const std::exception& error, std::string_view question);
     TDateTime Today() const;

@@ -3,12 +3,17 @@
 #include <nettle/blowfish.h>
 #include <nettle/ctr.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/exception.h"
+#include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "news/news_settings.h"
+#include "news/news_texts.h"
 
 namespace vk {
 
@@ -211,22 +216,62 @@ ProxyAddress EnvironmentProxyFor(const std::string& url) {
     return text.empty() ? ProxyAddress{} : ParseProxyText(text);
 }
 
-ProxyAddress ProxyFromSettings(TCustomSettings& settings, const std::string& url) {
-    ProxyAddress proxy;
+std::string ProxyServerProblem(const std::string& server) {
+    const std::string trimmed = TrimChars(server, " \t");
+    if (trimmed.empty()) return std::string(news_texts::kNoProxyServer);
+    if (const std::size_t scheme = trimmed.find("://"); scheme != std::string::npos) {
+        return Format(news_texts::kProxyServerWithScheme, trimmed.substr(0, scheme + 3));
+    }
+    const std::size_t colons = static_cast<std::size_t>(std::count(trimmed.begin(), trimmed.end(), ':'));
+    const bool bracketed = trimmed.front() == '[';
+    if ((colons == 1 && !bracketed) || (bracketed && trimmed.back() != ']')) {
+        return std::string(news_texts::kProxyServerWithPort);
+    }
+    for (const unsigned char c : trimmed) {
+        const bool allowed =
+            std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']' || c >= 0x80;
+        if (!allowed) return Format(news_texts::kProxyServerInvalid, trimmed);
+    }
+    return {};
+}
+
+ProxyChoice ProxyFromSettings(TCustomSettings& settings) {
+    ProxyChoice choice;
     if (settings.ReadBool(ns::kSection, ns::kUseSystemProxy, true)) {
-        proxy = EnvironmentProxyFor(url);
-    } else if (settings.ReadBool(ns::kSection, ns::kUseProxy, false)) {
-        proxy.host = TrimChars(settings.ReadString(ns::kSection, ns::kProxyServer, ""), " \t");
-        proxy.port = settings.ReadInteger(ns::kSection, ns::kProxyPort, ns::kDefaultProxyPort);
-        if (proxy.port < 1 || proxy.port > 65535) proxy.port = ns::kDefaultProxyPort;
+        choice.mode = ProxyMode::Environment;
+        return choice;
     }
-    if (!proxy.Enabled()) return {};
-    const std::string username = settings.ReadString(ns::kSection, ns::kProxyUsername, "");
-    if (!username.empty()) {
-        proxy.username = username;
-        proxy.password = DecodeProxyPassword(settings.ReadString(ns::kSection, ns::kProxyPassword, ""));
+    if (!settings.ReadBool(ns::kSection, ns::kUseProxy, false)) return choice;
+    const std::string server = TrimChars(settings.ReadString(ns::kSection, ns::kProxyServer, ""), " \t");
+    if (const std::string problem = ProxyServerProblem(server); !problem.empty()) {
+        throw Exception(Format(news_texts::kStoredProxyServerInvalid, problem));
     }
-    return proxy;
+    const int port = settings.ReadInteger(ns::kSection, ns::kProxyPort, ns::kDefaultProxyPort);
+    if (port < 1 || port > 65535) throw Exception(Format(news_texts::kStoredProxyPortInvalid, port));
+    choice.mode = ProxyMode::Named;
+    choice.proxy.host = TrimChars(server, "[]");
+    choice.proxy.port = port;
+    return choice;
+}
+
+StoredProxyCredentials ReadProxyCredentials(TCustomSettings& settings) {
+    StoredProxyCredentials stored;
+    stored.username = settings.ReadString(ns::kSection, ns::kProxyUsername, "");
+    stored.password = DecodeProxyPassword(settings.ReadString(ns::kSection, ns::kProxyPassword, ""));
+    stored.proxy = settings.ReadString(ns::kSection, ns::kProxyCredentialsServer, "");
+    if (stored.proxy.empty()) {
+        ProxyAddress own;
+        own.host = TrimChars(settings.ReadString(ns::kSection, ns::kProxyServer, ""), " \t[]");
+        own.port = settings.ReadInteger(ns::kSection, ns::kProxyPort, ns::kDefaultProxyPort);
+        if (own.Enabled()) stored.proxy = own.HostPort();
+    }
+    return stored;
+}
+
+void WriteProxyCredentials(TCustomSettings& settings, std::uint8_t state, const StoredProxyCredentials& credentials) {
+    settings.WriteString(ns::kSection, ns::kProxyUsername, state, credentials.username);
+    settings.WriteString(ns::kSection, ns::kProxyPassword, state, EncodeProxyPassword(credentials.password));
+    settings.WriteString(ns::kSection, ns::kProxyCredentialsServer, state, credentials.proxy);
 }
 
 std::string WithRefreshStamp(const std::string& url, TDateTime now) {

@@ -9,12 +9,15 @@
 // The stored password is obfuscated, not protected: Blowfish with a key that every copy of the
 // program carries, so anyone with the program can read it back. It only keeps the password from
 // being read at a glance in the settings file.
+#include <cstdint>
 #include <string>
 
 #include "common/date_time.h"
 #include "common/settings.h"
 
 namespace vk {
+
+enum class ProxyMode { Direct, Environment, Named };
 
 struct ProxyAddress {
     std::string host;  // empty: no proxy
@@ -35,10 +38,29 @@ bool HostInNoProxyList(const std::string& host, const std::string& list);
 // The environment's proxy for the address (see above).
 ProxyAddress EnvironmentProxyFor(const std::string& url);
 
-// The proxy of the settings (section "InternetCheck") for the address: the system's when
-// "UseIEProxy", otherwise "ProxyServer"/"ProxyPort" when "UseProxy"; with the stored user name and
-// password (credentials in the environment's proxy text count when none are stored).
-ProxyAddress ProxyFromSettings(TCustomSettings& settings, const std::string& url);
+// How the settings (section "InternetCheck") reach the internet: the environment's proxy when
+// "UseIEProxy", otherwise "ProxyServer"/"ProxyPort" when "UseProxy", else directly. The result
+// carries no credentials. Stored values that cannot name a proxy raise vk::Exception with a
+// German message (no silent substitute).
+struct ProxyChoice {
+    ProxyMode mode = ProxyMode::Direct;
+    ProxyAddress proxy;  // ProxyMode::Named only
+};
+ProxyChoice ProxyFromSettings(TCustomSettings& settings);
+
+// The reason a proxy server entry cannot be used ("" when it can): a name or address only, with
+// no scheme, port, user or path (the port has its own field).
+std::string ProxyServerProblem(const std::string& server);
+
+// The stored credentials and the proxy ("host:port") they belong to. Older stores name no proxy:
+// their credentials belong to the own proxy server of the settings.
+struct StoredProxyCredentials {
+    std::string proxy;
+    std::string username;
+    std::string password;
+};
+StoredProxyCredentials ReadProxyCredentials(TCustomSettings& settings);
+void WriteProxyCredentials(TCustomSettings& settings, std::uint8_t state, const StoredProxyCredentials& credentials);
 
 // "?" or, when the address has a query already, "&", followed by the time as yyyyddmmhhnnss;
 // placed before a "#fragment".

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "common/text_utils.h"
 #include "news/news_settings.h"
 #include "news/news_texts.h"
+#include "news/server_text.h"
 
 namespace vk {
 
@@ -36,15 +38,23 @@ bool IsWebAddress(std::string_view address) {
     return StartsWithIgnoreCase(address, "http://") || StartsWithIgnoreCase(address, "https://");
 }
 
-// Lets the window program draw its wait window while a download waits, a few times a second.
-std::function<void()> WaitPump() {
+// Lets the window program draw its wait window while a download waits, a few times a second,
+// and ends the download when the user asks for it.
+std::function<bool()> WaitPump(std::function<bool()> cancelRequested) {
     auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-    return [last] {
+    return [last, cancelRequested = std::move(cancelRequested)] {
         const auto now = std::chrono::steady_clock::now();
-        if (now - *last < std::chrono::milliseconds(50)) return;
-        *last = now;
-        ProcessMessages();
+        if (now - *last >= std::chrono::milliseconds(50)) {
+            *last = now;
+            ProcessMessages();
+        }
+        return !(cancelRequested && cancelRequested());
     };
+}
+
+long Elapsed(std::chrono::steady_clock::time_point since) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
 }
 
 // The local file of a "file://" address, read with the same cap as a download.
@@ -126,8 +136,17 @@ void TRedirector::LoadRedirects(bool noQuestion, bool silent) {
 
 std::string TRedirector::Download(int id, const std::string& itemName, bool silent) {
     std::unique_ptr<TWaitInfo> wait;
-    if (!silent)
+    const std::function<bool()> outerCancel = CancelRequested;
+    struct RestoreCancel {
+        TRedirector& self;
+        std::function<bool()> outer;
+        ~RestoreCancel() { self.CancelRequested = outer; }
+    } restore{*this, outerCancel};
+    if (!silent) {
         wait = std::make_unique<TWaitInfo>(3, std::string(nt::kDownloadWaitText), std::string(nt::kDownloadWaitTitle));
+        wait->AllowCancel();
+        CancelRequested = [&wait, outerCancel] { return wait->CancelRequested() || (outerCancel && outerCancel()); };
+    }
     const std::string address = GetAddress(id);
     if (id == kRedirectTable && address.empty()) throw ERedirectorError(std::string(nt::kNoServerAddress));
     if (id == kRedirectTable && StartsWithIgnoreCase(address, "file://")) {
@@ -136,49 +155,110 @@ std::string TRedirector::Download(int id, const std::string& itemName, bool sile
     if (!IsWebAddress(address)) {
         throw ERedirectorError(Format(nt::kLoadError, itemName, Format(nt::kAddressRefused, address)));
     }
-    return FetchWithAuthorization(address, itemName);
+    // What a protected table names travels protected too; a local table may name any web address.
+    if (id != kRedirectTable && StartsWithIgnoreCase(address, "http://") &&
+        StartsWithIgnoreCase(GetAddress(kRedirectTable), "https://")) {
+        throw ERedirectorError(Format(nt::kLoadError, itemName, Format(nt::kInsecureAddressRefused, address)));
+    }
+    try {
+        return FetchWithAuthorization(address, itemName);
+    } catch (const ECheckCancelled&) {
+        throw;
+    } catch (const ERedirectorError&) {
+        throw;
+    } catch (const EProxyAuthorization&) {
+        throw;
+    } catch (const Exception& e) {  // stored proxy values that name no proxy
+        throw ERedirectorError(Format(nt::kLoadError, itemName, e.Message()));
+    }
 }
 
 std::string TRedirector::FetchWithAuthorization(const std::string& address, const std::string& itemName) {
     HttpResponse response = Fetch(address);
-    while (response.status == 407 && AskCredentials(ProxyFromSettings(ns::Store(), address))) {
-        response = Fetch(address);
+    while (response.status == 407 && !response.proxyAnswered.empty()) {
+        // Credentials go only to the proxy that asked for them; what it refused is asked for again.
+        const std::string proxy = response.proxyAnswered;
+        const bool refused = sentCredentialsTo_ == proxy;
+        std::optional<Credentials> credentials;
+        if (!refused) credentials = KnownCredentials(proxy);
+        if (!credentials) {
+            if (!AskCredentials(proxy, refused)) break;
+            credentials = sessionCredentials_[proxy];
+        }
+        response = FetchThrough(address, proxy, &*credentials);
     }
+    if (response.status == kHttpCancelled) throw ECheckCancelled(response.errorText);
     if (response.status == 407) throw EProxyAuthorization(Format(nt::kLoadError, itemName, response.errorText));
     if (response.status != 0) throw ERedirectorError(Format(nt::kLoadError, itemName, response.errorText));
     return std::move(response.body);
 }
 
+std::optional<TRedirector::Credentials> TRedirector::KnownCredentials(const std::string& proxy) {
+    if (const auto found = sessionCredentials_.find(proxy); found != sessionCredentials_.end()) return found->second;
+    const StoredProxyCredentials stored = ReadProxyCredentials(ns::Store());
+    if (stored.proxy == proxy && !stored.username.empty()) return Credentials{stored.username, stored.password};
+    return std::nullopt;
+}
+
 HttpResponse TRedirector::Fetch(const std::string& address) {
+    const ProxyChoice choice = ProxyFromSettings(ns::Store());
+    if (choice.mode != ProxyMode::Named) return FetchThrough(address, {}, nullptr);
+    const std::string proxy = choice.proxy.HostPort();
+    const std::optional<Credentials> known = KnownCredentials(proxy);
+    return FetchThrough(address, proxy, known ? &*known : nullptr);
+}
+
+HttpResponse TRedirector::FetchThrough(const std::string& address, const std::string& pinned,
+                                       const Credentials* credentials) {
     TCustomSettings& settings = ns::Store();
     HttpRequest request;
-    request.proxy = ProxyFromSettings(settings, address);
-    if (request.proxy.Enabled() && sessionCredentials_) {
-        request.proxy.username = sessionUsername_;
-        request.proxy.password = sessionPassword_;
+    const ProxyChoice choice = ProxyFromSettings(settings);
+    request.proxyMode = pinned.empty() ? choice.mode : ProxyMode::Named;
+    if (!pinned.empty()) {
+        request.proxy = ParseProxyText(pinned);
+        if (credentials) {
+            request.proxy.username = credentials->username;
+            request.proxy.password = credentials->password;
+        }
     }
+    sentCredentialsTo_ = request.proxy.username.empty() ? std::string() : pinned;
+    const bool throughProxy = request.proxyMode == ProxyMode::Named ||
+                              (request.proxyMode == ProxyMode::Environment && EnvironmentProxyFor(address).Enabled());
     request.url = address;
-    if (request.proxy.Enabled() && settings.ReadBool(ns::kSection, ns::kProxyEnforceRefresh, false)) {
+    if (throughProxy && settings.ReadBool(ns::kSection, ns::kProxyEnforceRefresh, false)) {
         request.url = WithRefreshStamp(address, Clock());
     }
     request.limits = Limits;
-    request.onWait = WaitPump();
-    return http_.Get(request);
+    if (TransferBudgetMs >= 0) {
+        if (TransferBudgetMs == 0) {
+            return {"", -1, Format(nt::kTotalTimeout, static_cast<std::int64_t>((Limits.totalTimeoutMs + 999) / 1000)),
+                    ""};
+        }
+        request.limits.totalTimeoutMs = std::min(request.limits.totalTimeoutMs, TransferBudgetMs);
+        request.limits.connectTimeoutMs = std::min(request.limits.connectTimeoutMs, TransferBudgetMs);
+    }
+    request.onWait = WaitPump(CancelRequested);
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse response = http_.Get(request);
+    if (TransferBudgetMs > 0) TransferBudgetMs = std::max(0L, TransferBudgetMs - Elapsed(start));
+    if (response.status == 407 && response.proxyAnswered.empty() && request.proxyMode == ProxyMode::Named) {
+        response.proxyAnswered = request.proxy.HostPort();
+    }
+    return response;
 }
 
-bool TRedirector::AskCredentials(const ProxyAddress& proxy) {
+bool TRedirector::AskCredentials(const std::string& proxy, bool refused) {
     TCustomSettings& settings = ns::Store();
     ProxyCredentialsRequest ask;
-    ask.proxy = proxy.Enabled() ? proxy.HostPort() : std::string();
-    ask.username = sessionCredentials_ ? sessionUsername_ : settings.ReadString(ns::kSection, ns::kProxyUsername, "");
-    ask.password = sessionCredentials_ ? sessionPassword_
-                                       : DecodeProxyPassword(settings.ReadString(ns::kSection, ns::kProxyPassword, ""));
+    ask.proxy = proxy;
+    ask.refused = refused;
+    if (const std::optional<Credentials> known = KnownCredentials(proxy)) {
+        ask.username = known->username;
+        ask.password = known->password;
+    }
     if (!UserInteraction().AskProxyCredentials(ask)) return false;
-    settings.WriteString(ns::kSection, ns::kProxyUsername, psTemporary, ask.username);
-    settings.WriteString(ns::kSection, ns::kProxyPassword, psTemporary, EncodeProxyPassword(ask.password));
-    sessionCredentials_ = true;
-    sessionUsername_ = ask.username;
-    sessionPassword_ = ask.password;
+    WriteProxyCredentials(settings, psTemporary, {proxy, ask.username, ask.password});
+    sessionCredentials_[proxy] = {ask.username, ask.password};
     return true;
 }
 
@@ -201,6 +281,7 @@ std::string BrowserAddress(const std::string& link) {
     for (const unsigned char c : address) {
         if (c < 0x21 || c == 0x7f) return {};
     }
+    if (HasHiddenCharacters(address)) return {};
     if (IsWebAddress(address)) return address;
     // Anything else that names a scheme ("file:", "javascript:", "mailto:") is refused; a host
     // with a port ("www.example.de:8080") is not a scheme.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -19,12 +21,14 @@
 #include "app/program.h"
 #include "app/proxy_dialog.h"
 #include "app/qt_user_interaction.h"
+#include "app/wait_window.h"
 #include "app_test_support.h"
 #include "common/regional.h"
 #include "common/settings.h"
 #include "news/news_items.h"
 #include "news/news_settings.h"
 #include "news/news_texts.h"
+#include "news/proxy.h"
 
 using namespace vk;
 namespace ns = news_settings;
@@ -104,11 +108,24 @@ private slots:
         QCOMPARE(boxes->Texts().size(), 3);
         QCOMPARE(Read(ns::kProxyPort), std::string("<fehlt>"));
 
+        // A server entry with a port is refused with its own message.
+        page.ProxyServerEdit()->setText("proxy.test:3128");
         page.ProxyPortEdit()->setText("3128");
+        boxes->Answer("OK");
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(boxes->Texts().last(), T(nt::kProxyServerWithPort));
+        page.ProxyServerEdit()->setText("proxy.test");
+        QVERIFY(page.ProxyUsernameEdit()->isEnabled());
+        QCOMPARE(page.ProxyPasswordEdit()->echoMode(), QLineEdit::Password);
+        page.ProxyUsernameEdit()->setText("anna");
+        page.ProxyPasswordEdit()->setText("geheim");
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(boxes->Texts().size(), 3);
+        QCOMPARE(boxes->Texts().size(), 4);
         QCOMPARE(Read(ns::kProxyPort), std::string("3128"));
+        QCOMPARE(Read(ns::kProxyUsername), std::string("anna"));
+        QCOMPARE(DecodeProxyPassword(Read(ns::kProxyPassword)), std::string("geheim"));
         QCOMPARE(Read(ns::kProxyServer), std::string("proxy.test"));
         QCOMPARE(Read(ns::kUseProxy), std::string("1"));
         QCOMPARE(Read(ns::kUseSystemProxy), std::string("0"));
@@ -206,6 +223,72 @@ private slots:
         const QList<QLabel*> more = window.findChildren<QLabel*>("MoreEntries");
         QCOMPARE(more.size(), 1);
         QCOMPARE(more[0]->text(), QStringLiteral("50 weitere, ältere Einträge werden hier nicht angezeigt."));
+        QCOMPARE(window.height(), 550);  // at most 550, also after the click
+        QCOMPARE(window.minimumHeight(), 550);
+    }
+
+    void newsWindowIsAsHighAsItsPanelsAndScrollsSidewaysWithShift() {
+        TNewsList list("Velorand-Konverter");
+        for (int i = 0; i < 3; ++i) {
+            TNews& news = list.Add();
+            news.Caption = "Meldung " + std::to_string(i);
+            news.Text = std::string(400, 'a') + " Ende " + std::string(300, 'b');  // wraps
+            news.Date = EncodeDate(2024, 1, 1) + i;
+        }
+        const TDateTime since = EncodeDate(2024, 1, 2);
+        list.SetShowSince(since);
+        app::TNewsWindow window(list, since, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const bool onlyNew : {true, false}) {
+            window.OnlyNewBox()->setChecked(onlyNew);
+            QApplication::processEvents();
+            QVERIFY2(window.height() > 150, qPrintable(QString::number(window.height())));
+            QVERIFY(window.height() <= 550);
+            QCOMPARE(window.minimumHeight(), window.height());
+            QCOMPARE(window.ScrollBox()->verticalScrollBar()->maximum(), 0);  // every panel fits
+        }
+        QVERIFY(window.width() < 1000);  // long words wrap instead of widening the window
+
+        window.ScrollBox()->widget()->setMinimumWidth(3000);
+        QApplication::processEvents();
+        QWidget* viewport = window.ScrollBox()->viewport();
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(window.ScrollBox()->horizontalScrollBar()->value() > 0);
+        QCOMPARE(window.ScrollBox()->verticalScrollBar()->value(), 0);
+    }
+
+    void linkHintsArePlainTextAndUpdatesShowTheirVersions() {
+        TNewsList list("Velorand-Konverter");
+        TNews& news = list.Add();
+        news.Caption = "Neu";
+        news.Link = "http://a.example/<b>fett</b>";
+        news.Date = EncodeDate(2024, 4, 1);
+        app::TNewsWindow window(list, 0, nullptr);
+        const QString hint = window.findChildren<QLabel*>("EntryCaption")[0]->toolTip();
+        QVERIFY2(hint.contains("&lt;b&gt;fett&lt;/b&gt;"), qPrintable(hint));
+        QVERIFY(!hint.contains("<b>"));
+
+        TModuleList modules;
+        TUpdate& update = modules.AddUpdate();
+        update.Caption = "Update 1.2";
+        TModule& module = modules.AddModule();
+        module.Update = &update;
+        module.Name = "velorand-cli";
+        module.RequiredVersion = 10200000;
+        module.FoundVersion = 10100000;
+        TUpdateList updates;
+        updates.Add(&update);
+        app::TNewsWindow withVersions(updates, modules, true, "", "", nullptr);
+        QCOMPARE(withVersions.findChildren<QLabel*>("VersionsUnknown").size(), 1);
+        QCOMPARE(withVersions.findChildren<QLabel*>("VersionsUnknown")[0]->text(), T(nt::kVersionsUnknown));
+        QCOMPARE(withVersions.findChildren<QLabel*>("EntryModules")[0]->text(),
+                 QStringLiteral("Modul velorand-cli: installiert 10100000, benötigt 10200000"));
+        TUpdateList none;
+        app::TNewsWindow unknownOnly(none, modules, true, "", "", nullptr);
+        QVERIFY(unknownOnly.findChildren<QLabel*>("EntryText").isEmpty());  // not "alle auf dem neuesten Stand"
     }
 
     void updateWindowAndEmptyLists() {
@@ -241,6 +324,32 @@ private slots:
         QCOMPARE(emptyNews.findChildren<QLabel*>("EntryText")[0]->text(), T(nt::kNoNews));
         QVERIFY(emptyNews.OnlyNewBox()->isHidden());
         SetUserInteraction(nullptr);
+    }
+
+    void waitWindowCancelEndsTheWait() {
+        app::TWaitWindow wait;
+        wait.SetText("Einen Moment bitte ...");
+        QVERIFY(!wait.CancelButton()->isVisible());
+        QTest::keyClick(&wait, Qt::Key_Escape);  // a wait without cancel cannot be closed
+        QVERIFY(!wait.CancelRequested());
+        QVERIFY(wait.isVisible());
+        wait.AllowCancel();
+        wait.show();
+        QVERIFY(wait.CancelButton()->isVisible());
+        QCOMPARE(wait.CancelButton()->text(), QStringLiteral("Abbrechen"));
+        wait.CancelButton()->click();
+        QVERIFY(wait.CancelRequested());
+    }
+
+    void proxyDialogSaysWhenTheLoginFailed() {
+        for (const bool refused : {false, true}) {
+            ProxyCredentialsRequest request{"127.0.0.1:3128", "alt", "geheim", refused};
+            app::TProxyAuthorizationDialog dialog(request, nullptr);
+            dialog.show();
+            QCOMPARE(dialog.LoginFailedLabel()->isVisible(), refused);
+            QCOMPARE(dialog.LoginFailedLabel()->text(),
+                     QStringLiteral("Die Anmeldung am Proxy 127.0.0.1:3128 ist fehlgeschlagen."));
+        }
     }
 
     void proxyDialogReturnsWhatWasTypedOrCancel() {

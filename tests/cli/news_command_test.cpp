@@ -31,10 +31,10 @@ protected:
     }
 
     std::string news_;
+    std::string updates_ = testsupport::ReadFile(VK_SOURCE_DIR "/examples/news/updates.xml");
     testsupport::TestHttpServer server_{[this](const HttpTestRequest& r) {
         if (r.target == "/news.xml") return HttpTestReply::Ok(news_);
-        if (r.target == "/updates.xml")
-            return HttpTestReply::Ok(testsupport::ReadFile(VK_SOURCE_DIR "/examples/news/updates.xml"));
+        if (r.target == "/updates.xml") return HttpTestReply::Ok(updates_);
         if (r.target == "/broken.xml") return HttpTestReply::Ok("<news><item date=\"01.01.2024\">");
         return HttpTestReply::Status(404, "Not Found");
     }};
@@ -62,6 +62,29 @@ TEST_F(NewsCommandTest, UpdatesOfTheExampleDescriptionAreNeededForThisBuild) {
               std::string::npos);
 }
 
+TEST_F(NewsCommandTest, ServerTextsReachTheTerminalWithoutControlOrReorderingCharacters) {
+    const std::string today = FormatDateTime("dd.mm.yyyy", vk::Date());
+    news_ = "<news><item date=\"" + today +
+            "\" caption=\"&#x202E;gnp.exe\" href=\"http://a.example/&#x202E;x\">"
+            "a&#x9B;b&#x85;c</item></news>";
+    const CliResult r = Run({"--news", "--redirect=file://" + Table()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, today + "  gnp.exe\nabc\n");  // and the link holding U+202E is not offered
+}
+
+TEST_F(NewsCommandTest, UpdatesWhoseInstalledVersionIsUnknownAreNotOffered) {
+    updates_ =
+        "<updatemodules><updates mainmodule=\"main\">"
+        "<update id=\"main\"><caption>Alt</caption><date>01.01.2020</date></update>"
+        "<update id=\"data\"><caption>Daten</caption><date>01.01.2020</date></update></updates><modules>"
+        "<module updateid=\"main\" name=\"velorand-cli\" directory=\"ProgramDir\" vertype=\"vtProgramVer\" "
+        "version=\"1\"/><module updateid=\"data\" name=\"plz.idx\" directory=\"KeinOrdner\" "
+        "vertype=\"vtPLZVer\" version=\"5\"/></modules></updatemodules>";
+    const CliResult r = Run({"--updates", "--redirect=file://" + Table()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Die installierten Versionen konnten nicht ermittelt werden.\n");
+}
+
 TEST_F(NewsCommandTest, FailuresGoToStandardErrorWithExitCodeOne) {
     struct Case {
         std::vector<std::string> args;
@@ -71,7 +94,8 @@ TEST_F(NewsCommandTest, FailuresGoToStandardErrorWithExitCodeOne) {
         {{"--news", "--redirect=file:///nonexistent/redirect.xml"},
          "Fehler beim Laden der Internetserver-Daten:\nDatei \"/nonexistent/redirect.xml\" existiert nicht!\n"},
         {{"--updates", "--redirect=" + server_.Url("/missing.xml")},
-         "Fehler beim Laden der Internetserver-Daten:\nHTTP/1.1 404 Not Found\n"},
+         "Fehler beim Laden der Internetserver-Daten:\nDer Server hat die Anfrage mit dem Status 404 abgelehnt. "
+         "(Details: HTTP/1.1 404 Not Found)\n"},
         {{"--news", "--redirect=" + server_.Url("/broken.xml")}, "Fehler beim Auswerten der Internetserver-Daten:\n"},
     };
     for (const Case& c : cases) {

@@ -198,9 +198,18 @@ TEST(ModuleCheckTest, NeededUpdatesOptionalModulesAndFailedQueries) {
     failed.VersionQuery = modules.VersionQuery;
     EXPECT_EQ(failed.CheckModules(), 1);
     EXPECT_TRUE(failed.QueryFailed);
-    failed.FillUpdateList(list);  // a failed query shows the main module's update only
+    // A failed query offers nothing it cannot tell: not the main update, whose installed version
+    // is newer, nor the update whose version is unknown.
+    failed.FillUpdateList(list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(TModuleList::ModuleLine(failed.Module(1)), "Modul plz.idx: installiert unbekannt, benötigt 0");
+    // What is known to be older is still offered.
+    installed["velorand-cli"] = 1000000;
+    failed.CheckModules();
+    failed.FillUpdateList(list);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_TRUE(list.Items(0)->IsMainModule);
+    EXPECT_EQ(TModuleList::ModuleLine(failed.Module(0)), "Modul velorand-cli: installiert 1000000, benötigt 1020000");
 }
 
 TEST(RedirectTableTest, ProductAndLanguage) {

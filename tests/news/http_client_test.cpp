@@ -9,6 +9,7 @@
 #include "news/http_client.h"
 #include "news/news_texts.h"
 #include "news/test_http_server.h"
+#include "support/test_folder.h"
 
 namespace vk {
 namespace {
@@ -40,7 +41,10 @@ protected:
         request.url = url;
         request.proxy = std::move(proxy);
         request.limits = limits;
-        request.onWait = [this] { ++waits; };
+        request.onWait = [this] {
+            ++waits;
+            return true;
+        };
         return client.Get(request);
     }
 
@@ -106,6 +110,43 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetchedAndHttpsRedirectsStayHttps) {
     EXPECT_TRUE(r.body.empty());
 }
 
+TEST_F(HttpClientTest, EachKindOfFailureHasItsGermanSentenceWithTheLibraryTextAsDetail) {
+    int closedPort = 0;
+    {
+        TestHttpServer gone([](const HttpTestRequest&) { return HttpTestReply::Ok(""); });
+        closedPort = gone.Port();
+    }
+    namespace nt = news_texts;
+    struct Case {
+        std::string url;
+        std::string sentence;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", std::string(nt::kConnectionRefusedByServer)},
+        {server.Url("/missing"), Format(nt::kHttpStatus, 404)},
+        {server.Url("/to-ftp"), std::string(nt::kDowngradeRefused)},
+        {server.Url("/loop"), std::string(nt::kTooManyRedirects)},
+        {"http://name.invalid/", std::string(nt::kServerNameUnknown)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const HttpResponse r = Get(c.url);
+        EXPECT_EQ(r.errorText.rfind(c.sentence, 0), 0u) << r.errorText;
+        EXPECT_NE(r.errorText.find(" (Details: "), std::string::npos) << r.errorText;
+    }
+}
+
+TEST_F(HttpClientTest, WaitCallbackEndsTheTransferAsCancelled) {
+    HttpRequest request;
+    request.url = server.Url("/hang");
+    request.limits = {2000, 30000, 64 * 1024};
+    request.onWait = [] { return false; };
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse r = client.Get(request);
+    EXPECT_EQ(r.status, kHttpCancelled);
+    EXPECT_EQ(r.errorText, news_texts::kCheckCancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST_F(HttpClientTest, HangingServerEndsWithTheTimeoutMessage) {
     limits.totalTimeoutMs = 1000;
     const auto start = std::chrono::steady_clock::now();
@@ -140,9 +181,12 @@ TEST(HttpClientProxyTest, ProxyIsUsedAndBasicAuthorizationFollowsA407) {
     request.proxy.port = proxy.Port();
     request.limits = {2000, 2000, 64 * 1024};
 
+    request.proxyMode = ProxyMode::Named;
     HttpResponse r = client.Get(request);
     EXPECT_EQ(r.status, 407);
-    EXPECT_EQ(r.errorText, "HTTP/1.1 407 Proxy Authentication Required");
+    EXPECT_EQ(r.errorText, Format(news_texts::kFailureDetail, news_texts::kProxyAuthRequired,
+                                  "HTTP/1.1 407 Proxy Authentication Required"));
+    EXPECT_EQ(r.proxyAnswered, "127.0.0.1:" + std::to_string(proxy.Port()));
 
     request.proxy.username = "user";
     request.proxy.password = "pass";
@@ -152,6 +196,45 @@ TEST(HttpClientProxyTest, ProxyIsUsedAndBasicAuthorizationFollowsA407) {
     ASSERT_EQ(proxy.Requests().size(), 2u);
     EXPECT_EQ(proxy.Requests()[1].target, "http://news.invalid/news.xml");
     EXPECT_EQ(proxy.Requests()[1].Header("host"), "news.invalid");
+}
+
+// The environment's proxy as libcurl applies it: no_proxy lists and ranges, socks proxies.
+TEST(HttpClientProxyTest, EnvironmentProxyIsAppliedByTheLibrary) {
+    testsupport::ProxyEnvironmentCleared env;
+    TestHttpServer target([](const HttpTestRequest&) { return HttpTestReply::Ok("<direct/>"); });
+    TestHttpServer proxy([](const HttpTestRequest&) { return HttpTestReply::Ok("<proxy/>"); });
+    int closedPort = 0;
+    {
+        TestHttpServer gone([](const HttpTestRequest&) { return HttpTestReply::Ok(""); });
+        closedPort = gone.Port();
+    }
+    const std::string proxyAddress = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    TCurlHttpClient client;
+    HttpRequest request;
+    request.url = target.Url("/x");
+    request.proxyMode = ProxyMode::Environment;
+    request.limits = {2000, 2000, 64 * 1024};
+    struct Case {
+        std::string httpProxy, noProxy;
+        const char* body;  // nullptr: the request fails
+    } cases[] = {
+        {proxyAddress, "", "<proxy/>"},
+        {proxyAddress, "127.0.0.0/8", "<direct/>"},
+        {proxyAddress, "other.example, 127.0.0.1", "<direct/>"},
+        {"socks5h://127.0.0.1:" + std::to_string(closedPort), "", nullptr},  // never silently direct
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.httpProxy + " / " + c.noProxy);
+        testsupport::ScopedEnv httpProxy("http_proxy", c.httpProxy);
+        testsupport::ScopedEnv noProxy("no_proxy", c.noProxy);
+        const HttpResponse r = client.Get(request);
+        if (c.body) {
+            EXPECT_EQ(r.status, 0) << r.errorText;
+            EXPECT_EQ(r.body, c.body);
+        } else {
+            EXPECT_NE(r.status, 0);
+        }
+    }
 }
 
 TEST(HttpClientProxyTest, WithoutAProxyTheEnvironmentIsNotRead) {

@@ -2,8 +2,10 @@
 // check, and the options page's model.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
+#include "common/format.h"
 #include "common/regional.h"
 #include "news/internet_options.h"
 #include "news/news_test_support.h"
@@ -168,6 +170,49 @@ TEST_F(ManagerTest, FailedCheckWritesNothingAndAutomaticFailureAsksToSwitchOff) 
     EXPECT_EQ(Read(ns::kCheckForNews), "0");
 }
 
+TEST_F(ManagerTest, CancelInTheWaitWindowEndsTheCheckQuietly) {
+    Write(ns::kCheckForUpdates, "1");
+    Write(ns::kCheckForNews, "1");
+    ui.OnProcessMessages = [this] {
+        for (const auto& wait : ui.Waits()) wait->cancel = true;  // the user presses "Abbrechen"
+    };
+    http.handler = [this](const HttpRequest& request) -> HttpResponse {
+        if (request.url == newstest::kTableUrl) return {newstest::kTable, 0, ""};
+        if (request.onWait && !request.onWait()) return {"", kHttpCancelled, "abgebrochen"};
+        return {"<news/>", 0, ""};
+    };
+    manager.AutoCheck();
+    EXPECT_TRUE(ui.Shown().empty());  // no warning
+    EXPECT_FALSE(Exists(ns::kLastUpdateCheck));
+    EXPECT_FALSE(Exists(ns::kLastNewsCheck));
+    EXPECT_EQ(http.RequestsFor(newstest::kNewsUrl), 0);  // the whole check ended
+    ASSERT_FALSE(ui.Waits().empty());
+    EXPECT_TRUE(ui.Waits()[0]->cancelAllowed);
+    EXPECT_THROW(manager.CheckNewsNow(), ECheckCancelled);
+    EXPECT_FALSE(Exists(ns::kLastNewsCheck));
+}
+
+// A server that does not answer: the table is fetched once, one warning, and the start is held up
+// only for the automatic check's time limit.
+TEST_F(ManagerTest, HangingServerAtStartIsAskedOnceWithinTheTimeLimit) {
+    testsupport::TestHttpServer server(
+        [](const testsupport::HttpTestRequest&) { return testsupport::HttpTestReply::Hang(); });
+    Write(ns::kRedirectXML, server.Url("/redirect.xml"));
+    Write(ns::kCheckForUpdates, "1");
+    Write(ns::kCheckForNews, "1");
+    TCurlHttpClient curl;
+    TRedirector real(curl);
+    real.ProductID = "VLK";
+    TNewsUpdateMgr automatic(&real);
+    automatic.AutoCheckTimeLimitMs = 1500;
+    const auto start = std::chrono::steady_clock::now();
+    automatic.AutoCheck();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(ui.Shown().size(), 1u);
+    EXPECT_FALSE(Exists(ns::kLastUpdateCheck));
+}
+
 TEST_F(ManagerTest, ConnectionQuestionBeforeTheAutomaticCheck) {
     Write(ns::kCheckForUpdates, "1");
     Write(ns::kCheckForNews, "1");
@@ -200,6 +245,40 @@ TEST_F(ManagerTest, UpToDateModulesShowNothingAutomaticallyButTheManualCheckShow
     EXPECT_TRUE(shownUpdates.empty());
     manager.CheckUpdatesNow();
     EXPECT_EQ(shownUpdates, std::vector<int>{0});
+}
+
+TEST_F(ManagerTest, OptionsPageRefusesProxyEntriesItCannotUseAndStoresItsCredentials) {
+    TInternetOptions page = TInternetOptions::Load(Store());
+    page.UseSystemProxy = false;
+    page.UseProxy = true;
+    page.ProxyPort = 3128;
+    namespace nt = news_texts;
+    const std::pair<const char*, std::string> servers[] = {
+        {"proxy.test", ""},
+        {"10.0.0.1", ""},
+        {"::1", ""},
+        {"[::1]", ""},
+        {"proxy.test:3128", std::string(nt::kProxyServerWithPort)},
+        {"http://proxy.test", Format(nt::kProxyServerWithScheme, "http://")},
+        {"user@proxy.test", Format(nt::kProxyServerInvalid, "user@proxy.test")},
+        {"proxy.test/x", Format(nt::kProxyServerInvalid, "proxy.test/x")},
+        {" ", std::string(nt::kNoProxyServer)},
+    };
+    for (const auto& [server, message] : servers) {
+        page.ProxyServer = server;
+        EXPECT_EQ(page.Validate(), message) << server;
+    }
+    page.ProxyServer = "proxy.test";
+    page.ProxyUsername = "anna";
+    page.ProxyPassword = "geheim";
+    page.Save(Store());
+    EXPECT_EQ(Read(ns::kProxyUsername), "anna");
+    EXPECT_EQ(DecodeProxyPassword(Read(ns::kProxyPassword)), "geheim");
+    EXPECT_NE(Read(ns::kProxyPassword), "geheim");
+    EXPECT_EQ(Read(ns::kProxyCredentialsServer), "proxy.test:3128");
+    const TInternetOptions loaded = TInternetOptions::Load(Store());
+    EXPECT_EQ(loaded.ProxyUsername, "anna");
+    EXPECT_EQ(loaded.ProxyPassword, "geheim");
 }
 
 TEST_F(ManagerTest, OptionsPageModel) {

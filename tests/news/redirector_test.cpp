@@ -137,6 +137,58 @@ TEST_F(RedirectorProxyTest, EnteredCredentialsAreUsedForTheRestOfTheRun) {
     EXPECT_EQ(http.requests.size(), 3u);
 }
 
+TEST_F(RedirectorProxyTest, CredentialsGoOnlyToTheProxyThatAskedForThem) {
+    ui.credentials.push_back(std::make_pair("user", "wrong"));
+    ui.credentials.push_back(std::make_pair("user", "pw"));
+    EXPECT_EQ(redirector.Download(kRedirectTable, "Internetserver-Daten", true), "<redirects/>");
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_TRUE(ui.asked[0].refused);  // the stored ones were sent and refused
+    EXPECT_TRUE(ui.asked[1].refused);
+    EXPECT_EQ(Read(ns::kProxyCredentialsServer), "proxy.test:3128");
+
+    // Another port of the page: nothing is sent unasked, and the user is asked for that proxy.
+    Write(ns::kProxyPort, "3129");
+    http.requests.clear();
+    ui.credentials.push_back(std::nullopt);
+    EXPECT_THROW(redirector.Download(kRedirectTable, "Internetserver-Daten", true), EProxyAuthorization);
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(http.requests[0].proxy.username, "");
+    ASSERT_EQ(ui.asked.size(), 3u);
+    EXPECT_EQ(ui.asked[2].proxy, "proxy.test:3129");
+    EXPECT_EQ(ui.asked[2].username, "");  // the other proxy's credentials are not offered either
+    EXPECT_FALSE(ui.asked[2].refused);
+
+    // The environment's proxy gets nothing either.
+    Write(ns::kUseSystemProxy, "1");
+    http.requests.clear();
+    redirector.Fetch(newstest::kTableUrl);
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(http.requests[0].proxyMode, ProxyMode::Environment);
+    EXPECT_EQ(http.requests[0].proxy.username, "");
+}
+
+TEST_F(RedirectorProxyTest, StoredProxyValuesThatNameNoProxyGiveAGermanMessage) {
+    struct Case {
+        const char* server;
+        const char* port;
+        std::string message;
+    } cases[] = {
+        {"proxy.test", "70000", Format(nt::kStoredProxyPortInvalid, 70000)},
+        {"", "3128", Format(nt::kStoredProxyServerInvalid, nt::kNoProxyServer)},
+        {"http://proxy.test", "3128",
+         Format(nt::kStoredProxyServerInvalid, Format(nt::kProxyServerWithScheme, "http://"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        Write(ns::kProxyServer, c.server);
+        Write(ns::kProxyPort, c.port);
+        http.requests.clear();
+        EXPECT_EQ(ErrorOf<ERedirectorError>([&] { redirector.Download(kRedirectTable, "Internetserver-Daten", true); }),
+                  "Fehler beim Laden der Internetserver-Daten:\n\r" + c.message);
+        EXPECT_TRUE(http.requests.empty());
+    }
+}
+
 TEST_F(RedirectorProxyTest, CancelOrNoPersonEndsWithProxyAuthorizationError) {
     const std::string expected =
         "Fehler beim Laden der Internetserver-Daten:\n\rHTTP/1.1 407 Proxy Authentication Required";
@@ -193,6 +245,44 @@ TEST_F(RedirectorTest, SystemProxyFromTheEnvironment) {
     real.Limits = {2000, 2000, 64 * 1024};
     EXPECT_EQ(real.Download(kRedirectNews, "News-Datei", true), "<news/>");
     EXPECT_EQ(proxy.Requests().size(), 2u);
+}
+
+// A 407 from the environment's proxy: asked for that proxy, then sent to it alone.
+TEST_F(RedirectorTest, EnvironmentProxyAskingForCredentials) {
+    using testsupport::HttpTestReply;
+    testsupport::TestHttpServer proxy([](const testsupport::HttpTestRequest& r) {
+        if (r.Header("proxy-authorization") != "Basic dXNlcjpwdw==") return HttpTestReply::ProxyAuthRequired();
+        return HttpTestReply::Ok("<redirects/>");
+    });
+    const std::string proxyHostPort = "127.0.0.1:" + std::to_string(proxy.Port());
+    testsupport::ScopedEnv httpProxy("http_proxy", "http://" + proxyHostPort);
+    Write(ns::kRedirectXML, "http://news.invalid/redirect.xml");
+    ui.credentials.push_back(std::make_pair("user", "pw"));
+    TCurlHttpClient curl;
+    TRedirector real(curl);
+    real.ProductID = "VLK";
+    real.Limits = {2000, 2000, 64 * 1024};
+    EXPECT_EQ(real.Download(kRedirectTable, "Internetserver-Daten", true), "<redirects/>");
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0].proxy, proxyHostPort);
+    ASSERT_EQ(proxy.Requests().size(), 2u);
+    EXPECT_EQ(proxy.Requests()[0].Header("proxy-authorization"), "");
+}
+
+TEST_F(RedirectorTest, HttpDescriptionsOfAnHttpsTableAreRefused) {
+    http.Serve("https://server.test/redirect.xml", newstest::kTable);
+    Write(ns::kRedirectXML, "https://server.test/redirect.xml");
+    EXPECT_EQ(ErrorOf<ERedirectorError>([&] { redirector.Download(kRedirectNews, "News-Datei", true); }),
+              "Fehler beim Laden der News-Datei:\n\r" +
+                  Format(nt::kInsecureAddressRefused, "http://server.test/news_DE.xml"));
+    EXPECT_EQ(http.RequestsFor(newstest::kNewsUrl), 0);
+
+    // A local table may name any web address.
+    testsupport::TestFolder folder("vk_news");
+    Write(ns::kRedirectXML, "file://" + folder.Write("redirect.xml", newstest::kTable));
+    redirector.NeedsReload = true;
+    http.Serve(newstest::kNewsUrl, "<news/>");
+    EXPECT_EQ(redirector.Download(kRedirectNews, "News-Datei", true), "<news/>");
 }
 
 TEST(BrowserAddressTest, OnlyWebAddressesOpen) {

@@ -3,6 +3,7 @@
 // Run it on the offscreen platform with a private settings folder (tools/screenshots.sh does).
 #include <cstdio>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -124,6 +125,21 @@ void SaveNewsWindows(QWidget* parent) {
     {
         vk::app::TNewsWindow window(news, since, parent);
         Save(window, "news_window");
+    }
+    // A server's long list, after unticking "Nur News ab dem ...": the newest 200 panels and a line.
+    vk::TNewsList many("Velorand-Konverter");
+    for (int i = 0; i < 260; ++i) {
+        vk::TNews& entry = many.Add();
+        entry.Date = vk::EncodeDate(2024, 4, 18) - i;
+        entry.Caption = "Meldung " + std::to_string(260 - i);
+        entry.Text = "Kurzer Text der Meldung.";
+    }
+    many.SetShowSince(vk::EncodeDate(2024, 4, 1));
+    {
+        vk::app::TNewsWindow window(many, vk::EncodeDate(2024, 4, 1), parent);
+        window.show();
+        window.OnlyNewBox()->setChecked(false);
+        Save(window, "news_window_long");
     }
 
     vk::TModuleList modules;
@@ -249,6 +265,9 @@ int main(int argc, char** argv) {
         vk::ProxyCredentialsRequest request{"proxy.example:3128", "anwender", "geheim"};
         vk::app::TProxyAuthorizationDialog proxy(request, &window);
         Save(proxy, "proxy_authorization");
+        request.refused = true;
+        vk::app::TProxyAuthorizationDialog refused(request, &window);
+        Save(refused, "proxy_authorization_refused");
     }
     {
         vk::app::TInfoDialog info(session.Product(), program, &window);
