@@ -10,10 +10,6 @@
 
 namespace vk::app {
 
-namespace {
-constexpr const char* kWindowName = "HelpWindow";
-}
-
 THelpViewer::~THelpViewer() { CloseAll(); }
 
 void THelpViewer::ShowPage(const std::string& page) {
@@ -25,7 +21,7 @@ void THelpViewer::ShowPage(const std::string& page) {
     if (!window_) {
         window_ = new THelpWindow(QFileInfo(path).absolutePath().toStdString());
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        RestoreFormSettings(*window_, kWindowName);
+        RestoreFormSettings(*window_, THelpWindow::kSettingsName);
     }
     window_->ShowPage(QFileInfo(path).absoluteFilePath().toStdString());
     window_->Present();
@@ -33,7 +29,7 @@ void THelpViewer::ShowPage(const std::string& page) {
 
 void THelpViewer::CloseAll() {
     if (!window_) return;
-    SaveFormSettings(*window_, kWindowName);
+    SaveFormSettings(*window_, THelpWindow::kSettingsName);
     delete window_.data();
 }
 

@@ -1,6 +1,7 @@
 #include "app/help_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include "app/app_images.h"
 #include "app/app_texts.h"
 #include "app/guarded.h"
+#include "app/window_geometry.h"
 #include "common/shell.h"
 #include "common/text_utils.h"
 
@@ -60,7 +62,7 @@ QWidget* ListTab(const char* label, QLineEdit* edit, QWidget* extra, QListWidget
 THelpWindow::THelpWindow(const std::string& folder) : folder_(folder) {
     setWindowTitle(T(app_texts::kHelpWindowCaption));
     setWindowIcon(ProgramIcon());
-    setObjectName(QStringLiteral("HelpWindow"));
+    setObjectName(QString::fromLatin1(kSettingsName));
 
     back_ = ToolButton(app_texts::kHelpBack, app_texts::kHelpBackHint, "HelpBack");
     forward_ = ToolButton(app_texts::kHelpForward, app_texts::kHelpForwardHint, "HelpForward");
@@ -235,6 +237,11 @@ void THelpWindow::Present() {
     show();
     raise();
     activateWindow();
+}
+
+void THelpWindow::closeEvent(QCloseEvent* event) {
+    SaveFormSettings(*this, kSettingsName);
+    QWidget::closeEvent(event);
 }
 
 bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {

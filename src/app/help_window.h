@@ -29,8 +29,12 @@ public:
     void Present();
     const std::string& CurrentPage() const { return history_.Current(); }
 
+    // The name its place and size are kept under.
+    static constexpr const char* kSettingsName = "HelpWindow";
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* MakeIndexTab();
