@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/text_utils.h"
 #include "news/news_texts.h"
@@ -12,10 +13,6 @@ namespace vk {
 namespace {
 
 double WholeDays(TDateTime value) { return std::trunc(value); }
-
-bool Contains(const std::vector<std::string>& list, const std::string& text) {
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
 
 template <class T>
 void SortNewestFirst(std::vector<T>& entries) {
@@ -53,12 +50,23 @@ void TNewsList::ClearCategories() {
     ShownCategories.clear();
 }
 
-bool TNewsList::IsVisible(const TNews& news) const {
+// The category lists as sets: a server decides their length as well as the list's.
+struct TNewsList::CategorySets {
+    explicit CategorySets(const TNewsList& list)
+        : shown(list.ShownCategories.begin(), list.ShownCategories.end()),
+          hidden(list.HiddenCategories.begin(), list.HiddenCategories.end()) {}
+    std::unordered_set<std::string> shown;
+    std::unordered_set<std::string> hidden;
+};
+
+bool TNewsList::IsVisible(const TNews& news) const { return IsVisible(news, CategorySets(*this)); }
+
+bool TNewsList::IsVisible(const TNews& news, const CategorySets& categories) const {
     if (FilterByDate && !(WholeDays(news.Date) > WholeDays(ShowSince))) return false;
     if (FilterByCategory) {
         const std::string category = LowerCase(news.Category);
-        if (!ShownCategories.empty() && !Contains(ShownCategories, category)) return false;
-        if (!HiddenCategories.empty() && Contains(HiddenCategories, category)) return false;
+        if (!categories.shown.empty() && !categories.shown.contains(category)) return false;
+        if (!categories.hidden.empty() && categories.hidden.contains(category)) return false;
     }
     return true;
 }
@@ -71,8 +79,9 @@ const std::vector<TNews*>& TNewsList::Visible() const {
     const FilterState filter = CurrentFilter();
     if (visibleValid_ && filter == visibleFilter_) return visible_;
     visible_.clear();
+    const CategorySets categories(*this);
     for (const auto& entry : entries_) {
-        if (IsVisible(*entry)) visible_.push_back(entry.get());
+        if (IsVisible(*entry, categories)) visible_.push_back(entry.get());
     }
     visibleFilter_ = filter;
     visibleValid_ = true;
@@ -100,8 +109,9 @@ TDateTime TNewsList::LatestVisibleDate() const {
     self.FilterByDate = false;
     TDateTime latest = 0;
     bool any = false;
+    const CategorySets categories(*this);
     for (const auto& news : entries_) {
-        if (!IsVisible(*news)) continue;
+        if (!IsVisible(*news, categories)) continue;
         if (!any || news->Date > latest) latest = news->Date;
         any = true;
     }

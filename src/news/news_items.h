@@ -128,6 +128,8 @@ private:
         std::size_t shown = 0;
         bool operator==(const FilterState&) const = default;
     };
+    struct CategorySets;
+    bool IsVisible(const TNews& news, const CategorySets& categories) const;
     FilterState CurrentFilter() const;
     const std::vector<TNews*>& Visible() const;
     void Invalidate() { visibleValid_ = false; }

@@ -19,6 +19,7 @@ TEST(LongNewsListTest, CountAndItemsDoNotSearchTheListAgain) {
         news.Category = i % 3 == 0 ? "Werbung" : "Info";
     }
     list.HiddenCategories = {"werbung"};
+    for (int i = 0; i < 20000; ++i) list.HiddenCategories.push_back("kategorie " + std::to_string(i));
     list.SetShowSince(45009.5);
     const auto start = std::chrono::steady_clock::now();
     int seen = 0;
