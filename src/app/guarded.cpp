@@ -1,5 +1,6 @@
 #include "app/guarded.h"
 
+#include "common/error_texts.h"
 #include "common/message_box.h"
 
 namespace vk::app {
@@ -13,7 +14,7 @@ void ShowCurrentException() noexcept {
         try {
             throw;
         } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), DialogType::Error, mbOK, false);
+            ShowMessageBox(UserErrorText(e), DialogType::Error, mbOK, false);
         } catch (...) {
             ShowMessageBox(kUnknownError, DialogType::Error, mbOK, false);
         }

@@ -9,6 +9,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/commands.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/regional.h"
 #include "common/settings.h"
@@ -140,7 +141,7 @@ int RunExportCall(int argc, const char* const* argv, const std::vector<std::stri
         TCliApp app(argc, argv);
         return call.Execute ? RunConfiguration(app, call) : RunDirect(app, call);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", vk::UserErrorText(e).c_str());
         return kExitFailed;
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "common/error_texts.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
@@ -106,7 +107,7 @@ int RunCheck(TCliApp& app, const std::vector<std::string>& args, bool news) {
         else
             manager.CheckUpdatesNow();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", PlainLines(FastReplace(e.what(), "\n\r", "\n")).c_str());
+        std::fprintf(stderr, "%s\n", PlainLines(FastReplace(UserErrorText(e), "\n\r", "\n")).c_str());
         exitCode = kExitFailed;
     }
     std::fflush(stdout);

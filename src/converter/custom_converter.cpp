@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "converter/converter_dialogs.h"
 #include "converter/converter_texts.h"
 #include "export/data_field_manager_export.h"
@@ -58,7 +60,7 @@ std::string TfcCustomConverter::GetSourceFilter() const { return fc_texts::kAllF
 void TfcCustomConverter::LoadFromFile(const std::string& path) {
     if (Manager) Manager->ResetStatistics();
     ErrorText.clear();
-    if (!Exists(path)) ErrorText = Format(fc_texts::kConfigMissing, path);
+    if (!Exists(path)) ErrorText = Format(fc_texts::kConfigMissing, KeepBars(path));
 }
 
 std::string TfcCustomConverter::GetExportExtension() const {
@@ -83,7 +85,7 @@ bool TfcCustomConverter::Execute() {
     try {
         if (ExecuteSteps()) ExportResults();
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
     if (Manager && Manager->Loader) Manager->Loader->CloseFiles();
     return Succeeded();
@@ -108,7 +110,7 @@ bool TfcCustomConverter::ExecuteSteps() {
     const std::string& destination = ExportInfo.DestinationFile;
     if (!Manager->OverwriteFiles && Exists(destination)) {
         if (!OnConfirmOverwrite) {
-            ErrorText = Format(fc_texts::kDestinationExists, destination);
+            ErrorText = Format(fc_texts::kDestinationExists, KeepBars(destination));
             return false;
         }
         if (!OnConfirmOverwrite(destination)) {
@@ -162,11 +164,11 @@ bool TfcCustomConverter::CheckDestination() {
     try {
         CheckFileName(destination, false, false, false);
     } catch (const std::exception&) {
-        ErrorText = Format(fc_texts::kDestinationInvalid, destination);
+        ErrorText = Format(fc_texts::kDestinationInvalid, KeepBars(destination));
         return false;
     }
     if (!ProbeFile(destination)) {
-        ErrorText = Format(fc_texts::kDestinationNotCreated, destination);
+        ErrorText = Format(fc_texts::kDestinationNotCreated, KeepBars(destination));
         return false;
     }
     return true;
@@ -192,12 +194,12 @@ bool TfcCustomConverter::CheckOutputsAreNotInputs() {
         for (int i = 0; i < files.Count(); ++i) {
             const TfcSourceFile& file = files.Items(i);
             if (SameFile(output, file.FileName) || SameFile(output, file.ArchiveName)) {
-                ErrorText = Format(fc_texts::kDestinationIsSource, output);
+                ErrorText = Format(fc_texts::kDestinationIsSource, KeepBars(output));
                 return false;
             }
         }
         if (SameFile(output, ConfigFile)) {
-            ErrorText = Format(fc_texts::kDestinationIsConfig, output);
+            ErrorText = Format(fc_texts::kDestinationIsConfig, KeepBars(output));
             return false;
         }
     }
@@ -207,7 +209,7 @@ bool TfcCustomConverter::CheckOutputsAreNotInputs() {
 bool TfcCustomConverter::CheckDescriptionFile() {
     const std::string description = ExportInfo.DescriptionFileName();
     if (!ProbeFile(description)) {
-        ErrorText = Format(fc_texts::kDescriptionNotCreated, description);
+        ErrorText = Format(fc_texts::kDescriptionNotCreated, KeepBars(description));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/regional.h"
@@ -138,7 +139,7 @@ void TfcCustomManager::CalcStatistics() {
             ApplySavedSettings();
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
     if (!Succeeded()) Filters.ClearValues();
     Loader->CloseFiles();
@@ -158,7 +159,7 @@ std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, T
                 try {
                     secondError = readHalf(*reader, half, count, true, nullptr, stop);
                 } catch (const std::exception& e) {
-                    secondError = e.what();
+                    secondError = UserErrorText(e);
                 }
                 secondDone = true;
             });
@@ -252,7 +253,7 @@ std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, i
             for (std::size_t j = 0; j < values.size(); ++j) loader.CollectFilterValue(static_cast<int>(j), *values[j]);
         }
     } catch (const std::exception& e) {
-        return e.what();
+        return UserErrorText(e);
     }
     return {};
 }
@@ -317,7 +318,7 @@ void TfcCustomManager::Run() {
         try {
             count = Loader->CountRecords();
         } catch (const std::exception& e) {
-            Loader->ErrorText = e.what();
+            Loader->ErrorText = UserErrorText(e);
         }
     }
     if (!Loader->Succeeded()) {
@@ -334,7 +335,7 @@ void TfcCustomManager::Run() {
             SortResults();
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
     if (!Succeeded()) ClearResults();
     Progress.reset();

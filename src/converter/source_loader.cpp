@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "converter/converter_texts.h"
 
 namespace vk {
@@ -21,7 +23,7 @@ TfcSourceLoader::TfcSourceLoader() = default;
 
 bool TfcSourceLoader::CheckFile(TfcSourceFile& file, std::string& message) {
     if (FileExists(file.FileName)) return true;
-    message = Format(fc_texts::kFileMissing, file.FileName);
+    message = Format(fc_texts::kFileMissing, KeepBars(file.FileName));
     return false;
 }
 
@@ -58,12 +60,12 @@ void TfcSourceLoader::OpenFiles() {
         for (int i = 0; i < Files.Count(); ++i) {
             if (!Files[i].Open()) {
                 Files.CloseAll();
-                ErrorText = Format(fc_texts::kOpenFailed, Files[i].FileName);
+                ErrorText = Format(fc_texts::kOpenFailed, KeepBars(Files[i].FileName));
                 return;
             }
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
 }
 
@@ -71,7 +73,7 @@ void TfcSourceLoader::CloseFiles() {
     try {
         Files.CloseAll();
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
 }
 
@@ -83,11 +85,11 @@ void TfcSourceLoader::SelectRecord(int n) {
     }
     TfcSourceFile& file = Files[CurrentFile];
     if (!file.Open()) {
-        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        ErrorText = Format(fc_texts::kOpenFailed, KeepBars(file.FileName));
         return;
     }
     ReadRecord(file, n - file.FirstRecord);
-    if (!ErrorText.empty()) ErrorText = Format(fc_texts::kReadFailed, file.FileName, ErrorText);
+    if (!ErrorText.empty()) ErrorText = Format(fc_texts::kReadFailed, KeepBars(file.FileName), ErrorText);
 }
 
 void TfcSourceLoader::CheckFiles() {
@@ -102,7 +104,7 @@ void TfcSourceLoader::CheckFiles() {
             }
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
     CloseFiles();
 }
@@ -114,7 +116,7 @@ bool TfcSourceLoader::CheckFileName(const std::string& path, std::string& messag
         return false;
     }
     if (!FileExists(path)) {
-        message = Format(fc_texts::kFileMissing, path);
+        message = Format(fc_texts::kFileMissing, KeepBars(path));
         return false;
     }
     TfcSourceFile file(path);

@@ -13,7 +13,9 @@
 
 #include "common/codepage.h"
 #include "common/date_time.h"
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "common/word_scan.h"
@@ -248,7 +250,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
     file.Close();
     file.Positions.Clear();
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
-    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, file.FileName));
+    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
     const std::int64_t size = FileSizeOrZero(file.FileName);
     bool started = false;
     std::int64_t block = 0;  // bytes of the block so far
@@ -290,7 +292,7 @@ bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
     case TVLFileType::Other:
         break;
     }
-    if (!ok) message = Format(vl_texts::kUnknownFileFormat, file.FileName);
+    if (!ok) message = Format(vl_texts::kUnknownFileFormat, KeepBars(file.FileName));
     return ok;
 }
 
@@ -375,7 +377,7 @@ void TVelorandLoader::DropReadAhead() {
 bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes) {
     bytes = {};
     if (!file.Open()) {
-        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        ErrorText = Format(fc_texts::kOpenFailed, KeepBars(file.FileName));
         return false;
     }
     const TfcReadStream* stream = file.Stream.get();
@@ -453,7 +455,7 @@ public:
                 break;
             }
         } catch (const std::exception& e) {
-            parsed.Error = e.what();
+            parsed.Error = UserErrorText(e);
         }
     }
 
@@ -511,7 +513,7 @@ void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     try {  // the parser empties the record first
         Current().ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
 }
 
@@ -536,7 +538,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
         if (!FetchRecord(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
         (Current().*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        ErrorText = UserErrorText(e);
     }
 }
 
