@@ -5,7 +5,8 @@
 //   velorand-cli --news | --updates   the manual news or update check
 //   velorand-cli /CFG=FILE /EXECUTE   the unattended export (and the other export calls)
 //
-// Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (usage text).
+// Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (usage text);
+// 129, 130, 143 when SIGHUP, SIGINT or SIGTERM stopped the run (128 + the signal's number).
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -16,6 +17,8 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/export_command.h"
+#include "common/error_texts.h"
+#include "common/stop_signals.h"
 #include "common/text_utils.h"
 #include "common/version_info.h"
 
@@ -43,9 +46,21 @@ int Usage() {
     return vk::cli::kExitUsage;
 }
 
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    vk::InstallStopSignals();
+    const int status = Run(argc, argv);
+    // A stop signal ended the run the way a cancel does; the exit status names the signal.
+    if (const int signal = vk::StopSignal(); signal != 0) return vk::StopExitStatus(signal);
+    return status;
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         if (!vk::cli::IsProgramSwitch(argv[i])) args.emplace_back(argv[i]);
@@ -71,7 +86,9 @@ int main(int argc, char** argv) {
         TCliApp app(argc, argv);
         return command->run(app, rest);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", vk::UserErrorText(e).c_str());
         return vk::cli::kExitFailed;
     }
 }
+
+}  // namespace

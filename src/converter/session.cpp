@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/message_box.h"
@@ -12,6 +13,7 @@
 #include "common/text_utils.h"
 #include "common/work_feedback.h"
 #include "converter/converter_texts.h"
+#include "converter/extract_folders.h"
 
 namespace vk {
 
@@ -126,6 +128,8 @@ TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUs
     SetSettings(settings_.get());
     SetUserInteraction(&ui);
     WriteStartValues();
+    // Folders of ZIP sources that ended processes left behind (killed, crashed) go now.
+    RemoveOrphanedExtractFolders();
     CreateConverter();
 }
 
@@ -135,7 +139,7 @@ TfcSession::~TfcSession() {
     try {
         settings_->SaveAll();
     } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), DialogType::Error);
+        ShowMessageBox(UserErrorText(e), DialogType::Error);
     }
     SetSettings(nullptr);
     SetUserInteraction(nullptr);
@@ -149,7 +153,7 @@ void TfcSession::StartHelp(const std::string& programFile, std::unique_ptr<IHelp
         help_->SetNoticeDialogNumber(kDlgHelpNotice);
     } catch (const std::exception& e) {
         help_.reset();
-        ShowMessageBox(std::string(kHelpInitFailed) + e.what(), DialogType::Error);
+        ShowMessageBox(std::string(kHelpInitFailed) + UserErrorText(e), DialogType::Error);
     }
 }
 
@@ -203,7 +207,7 @@ bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) 
         converter_->LoadFromFile(path);
         return true;
     } catch (const std::exception& e) {
-        error = Format(kLoadFailed, e.what());
+        error = Format(kLoadFailed, UserErrorText(e));
     }
     // Nothing half-loaded may be saved over the good file later: start from a clean converter.
     CreateConverter();
@@ -220,7 +224,7 @@ bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) 
         converter_->SaveToFile(path);
         return true;
     } catch (const std::exception& e) {
-        error = Format(kSaveFailed, e.what());
+        error = Format(kSaveFailed, UserErrorText(e));
         return false;
     }
 }
@@ -249,7 +253,7 @@ bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, s
         return true;
     } catch (const std::exception& e) {
         unattendedFailed_ = true;
-        message = std::string(e.what()) + "|" + converter.ErrorText;
+        message = UserErrorText(e) + "|" + converter.ErrorText;
         return false;
     }
 }
@@ -282,7 +286,7 @@ bool TfcSession::AddCheckedSource(const std::string& path, bool valid) {
     } catch (const EUserCancel&) {
         return false;  // the user's own decision: nothing to show
     } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), DialogType::Error);
+        ShowMessageBox(UserErrorText(e), DialogType::Error);
         return false;
     }
 }
@@ -325,7 +329,7 @@ TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {
         } else {
             result.Refused = true;
             // A file that exists but cannot be opened (a folder, no permission) brings no message.
-            if (message.empty()) message = Format(fc_texts::kOpenFailed, path);
+            if (message.empty()) message = Format(fc_texts::kOpenFailed, KeepBars(path));
             messages += message + "\n\n";
         }
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,10 @@ protected:
     std::string Read(const fs::path& path) const { return testsupport::ReadFile(path); }
 
     // Runs the program with `args`; standard error is a file, so no progress is drawn.
-    CliResult Run(const std::vector<std::string>& args) const {
+    CliResult Run(const std::vector<std::string>& args) const { return Finish(Start(args)); }
+
+    // Starts the program with `args` and returns its process id; Finish waits for it.
+    pid_t Start(const std::vector<std::string>& args) const {
         const std::string program = VK_BINARY_DIR "/bin/velorand-cli";
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
         const std::string runtime = "XDG_RUNTIME_DIR=" + (dir / "run").string();
@@ -44,6 +48,8 @@ protected:
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(out, 1);
             dup2(err, 2);
+            // The program sees stop signals as a terminal would send them, whoever started the tests.
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -52,6 +58,12 @@ protected:
             execve(program.c_str(), argv.data(), envp);
             _exit(127);
         }
+        return pid;
+    }
+
+    // Waits for the program started by Start; a program ended by a signal has the exit code -1.
+    CliResult Finish(pid_t pid) const {
+        const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
         CliResult result;
         int status = 0;
         if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
