@@ -41,7 +41,7 @@ int RunStat(TCliApp& app, const std::vector<std::string>& args) {
     TfcCustomManager& manager = *app.Converter().Manager;
     manager.CalcStatistics();
     if (!manager.Succeeded()) {
-        app.Converter().ErrorText = manager.ErrorText;
+        app.Converter().TakeResult(manager);
         return app.Fail(app.Converter().ErrorText);
     }
     LineWriter out;

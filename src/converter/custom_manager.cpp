@@ -13,6 +13,7 @@
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
+#include "common/work_feedback.h"
 #include "converter/collation.h"
 #include "converter/converter_texts.h"
 #include "storage/var_pool.h"
@@ -20,9 +21,6 @@
 namespace vk {
 
 namespace {
-
-// Raised inside the sort when the user cancels; ends the sort.
-VK_DECLARE_ERROR(EUserAbort, Exception);
 
 constexpr std::int32_t kManagerBlockVersion = 2;
 
@@ -103,10 +101,10 @@ TWorkFeedback BytesOnProgress(TProgressInfo& progress, std::int64_t total) {
 }  // namespace
 
 void TfcCustomManager::CalcStatistics() {
-    ErrorText.clear();
+    SetSucceeded();
     if (StatisticsDone) return;
     if (!Loader) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     // The format checks, the record-position scans and the reading of every record can take
@@ -116,7 +114,7 @@ void TfcCustomManager::CalcStatistics() {
     const ScopedWorkFeedback feedback(BytesOnProgress(progress, SourceBytes(Loader->Files)));
     Loader->CheckFiles();
     if (!Loader->Succeeded()) {
-        ErrorText = Loader->ErrorText;
+        TakeResult(*Loader);
         return;
     }
     try {
@@ -125,7 +123,7 @@ void TfcCustomManager::CalcStatistics() {
         progress.Restart(1000, fc_texts::kStatisticsCounting);
         const int count = Loader->CountRecords();
         if (!Loader->Succeeded()) {
-            ErrorText = Loader->ErrorText;
+            TakeResult(*Loader);
         } else {
             CollectValues(count, progress);
         }
@@ -139,14 +137,14 @@ void TfcCustomManager::CalcStatistics() {
             ApplySavedSettings();
         }
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
     if (!Succeeded()) Filters.ClearValues();
     Loader->CloseFiles();
 }
 
-std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress,
-                                           const std::string& text, const THalfReader& readHalf) {
+TOperationResult TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress,
+                                                const std::string& text, const THalfReader& readHalf) {
     int half = count;
     std::string secondError;
     std::atomic<bool> stop = false;  // the user cancelled or the first half failed: the other ends too
@@ -177,8 +175,14 @@ std::string TfcCustomManager::ReadInHalves(int count, TfcSourceLoader* reader, T
         throw;
     }
     if (!error.empty()) stop = true;  // an error of the first half comes first anyway
-    if (AwaitOtherHalf(second, secondDone, &progress, stop)) error = fc_texts::kUserAbort;
-    return error.empty() ? secondError : error;
+    AwaitOtherHalf(second, secondDone, &progress, stop);
+    // Either half stops with the cancel's text when the user cancelled; the progress knows.
+    TOperationResult result;
+    if (progress.Cancelled())
+        result.SetCancelled();
+    else
+        result.SetFailed(error.empty() ? secondError : error);
+    return result;
 }
 
 bool TfcCustomManager::AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,
@@ -209,19 +213,19 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         reader->ReadScope = TfcReadScope::Filters;
         reader->StartCollecting();
     }
-    const std::string error = ReadInHalves(recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
-                                           [&](TfcSourceLoader& loader, int first, int last, bool second,
-                                               TProgressInfo* halfProgress, std::atomic<bool>& stop) {
-                                               if (!second)
-                                                   return CollectRange(loader, first, last, values, halfProgress, stop);
-                                               // The reader counts into itself; these lists only satisfy the interface.
-                                               std::vector<TfcFilterValues> unused(values.size());
-                                               std::vector<TfcFilterValues*> pointers;
-                                               for (TfcFilterValues& list : unused) pointers.push_back(&list);
-                                               return CollectRange(loader, first, last, pointers, nullptr, stop);
-                                           });
-    if (!error.empty()) {
-        ErrorText = error;
+    const TOperationResult read =
+        ReadInHalves(recordCount, reader.get(), progress, fc_texts::kStatisticsCollecting,
+                     [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+                         std::atomic<bool>& stop) {
+                         if (!second) return CollectRange(loader, first, last, values, halfProgress, stop);
+                         // The reader counts into itself; these lists only satisfy the interface.
+                         std::vector<TfcFilterValues> unused(values.size());
+                         std::vector<TfcFilterValues*> pointers;
+                         for (TfcFilterValues& list : unused) pointers.push_back(&list);
+                         return CollectRange(loader, first, last, pointers, nullptr, stop);
+                     });
+    if (!read.Succeeded()) {
+        TakeResult(read);
         return;
     }
     if (reader) Loader->MergeCollected(*reader);
@@ -303,10 +307,10 @@ void TfcCustomManager::ClearSavedSettings() {
 // ---- Run
 
 void TfcCustomManager::Run() {
-    ErrorText.clear();
+    SetSucceeded();
     ClearResults();
     if (!Loader) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     // Without statistics before, counting scans the files: that shows progress too.
@@ -318,11 +322,11 @@ void TfcCustomManager::Run() {
         try {
             count = Loader->CountRecords();
         } catch (const std::exception& e) {
-            Loader->ErrorText = UserErrorText(e);
+            Loader->SetFailed(e);
         }
     }
     if (!Loader->Succeeded()) {
-        ErrorText = Loader->ErrorText;
+        TakeResult(*Loader);
         Progress.reset();
         return;
     }
@@ -335,7 +339,7 @@ void TfcCustomManager::Run() {
             SortResults();
         }
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
     if (!Succeeded()) ClearResults();
     Progress.reset();
@@ -365,13 +369,13 @@ void TfcCustomManager::FilterRecords(int recordCount) {
     if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
     if (reader) reader->ReadScope = TfcReadScope::FiltersAndSort;
     TfcResultList secondResults;
-    ErrorText = ReadInHalves(recordCount, reader.get(), *Progress, fc_texts::kRunFiltering,
-                             [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
-                                 std::atomic<bool>& stop) {
-                                 TfcResultList& results = second ? secondResults : Results;
-                                 if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
-                                 return FilterRange(loader, first, last, results, halfProgress, stop);
-                             });
+    TakeResult(ReadInHalves(recordCount, reader.get(), *Progress, fc_texts::kRunFiltering,
+                            [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+                                std::atomic<bool>& stop) {
+                                TfcResultList& results = second ? secondResults : Results;
+                                if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
+                                return FilterRange(loader, first, last, results, halfProgress, stop);
+                            }));
     if (!Succeeded()) return;
     Results.insert(Results.end(), std::make_move_iterator(secondResults.begin()),
                    std::make_move_iterator(secondResults.end()));
@@ -444,7 +448,7 @@ void TfcCustomManager::SortResults() {
                     std::sort(middle, order.end(), [&](const Entry& a, const Entry& b) {
                         if (++uncounted == group) {
                             uncounted = 0;
-                            if (stop.load(std::memory_order_relaxed)) throw EUserAbort(fc_texts::kUserAbort);
+                            if (stop.load(std::memory_order_relaxed)) throw EUserCancel();
                         }
                         return before(a, b);
                     });
@@ -463,7 +467,7 @@ void TfcCustomManager::SortResults() {
         std::sort(order.begin(), middle, [&](const Entry& a, const Entry& b) {
             if (++uncounted == group) {
                 uncounted = 0;
-                if (Progress && !Progress->Step(step)) throw EUserAbort(fc_texts::kUserAbort);
+                if (Progress && !Progress->Step(step)) throw EUserCancel();
             }
             return before(a, b);
         });
@@ -472,7 +476,7 @@ void TfcCustomManager::SortResults() {
         if (second.joinable()) second.join();
         throw;
     }
-    if (AwaitOtherHalf(second, secondDone, Progress.get(), stop)) throw EUserAbort(fc_texts::kUserAbort);
+    if (AwaitOtherHalf(second, secondDone, Progress.get(), stop)) throw EUserCancel();
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The results are put into their order in place, cycle by cycle, rather than moved into a
     // second list: that list would be as large as the first and all of it new memory.
@@ -500,7 +504,7 @@ bool TfcCustomManager::ProgressStep() { return !Progress || Progress->Step(1); }
 bool TfcCustomManager::CheckFilters() {
     for (int i = 0; i < Filters.Count(); ++i) {
         if (Filters[i].Active && Filters[i].Values.SelectedCount() == 0) {
-            ErrorText = Format(fc_texts::kFilterNothingSelected, Filters[i].Caption);
+            SetFailed(Format(fc_texts::kFilterNothingSelected, Filters[i].Caption));
             return false;
         }
     }
@@ -542,7 +546,7 @@ void TfcCustomManager::ClearSources() {
 void TfcCustomManager::SelectResult(int i) {
     if (!Loader) return;
     if (i < 0 || i >= ResultCount()) {
-        Loader->ErrorText = Format(fc_texts::kIndexOutOfRange, i);
+        Loader->SetFailed(Format(fc_texts::kIndexOutOfRange, i));
         return;
     }
     Loader->SelectRecord(Results[static_cast<std::size_t>(i)].RecordIndex);
@@ -550,7 +554,7 @@ void TfcCustomManager::SelectResult(int i) {
 
 void TfcCustomManager::ReadResultRecord(int index) {
     if (!Loader) throw Exception(fc_texts::kNoSource);
-    Loader->ErrorText.clear();
+    Loader->SetSucceeded();
     SelectResult(index);
     if (!Loader->Succeeded()) throw Exception(Loader->ErrorText);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/operation_result.h"
 #include "common/progress_info.h"
 #include "converter/record_filters.h"
 #include "converter/sort_fields.h"
@@ -28,7 +29,7 @@ struct TfcResultListItem {
 };
 using TfcResultList = std::vector<TfcResultListItem>;
 
-class TfcCustomManager : public IDataFieldOwner {
+class TfcCustomManager : public IDataFieldOwner, public TOperationResult {
 public:
     // `folder`: a folder for the postcode/place suggestion; the Velorand manager passes none.
     explicit TfcCustomManager(std::string folder = {});
@@ -45,7 +46,7 @@ public:
     virtual void CreateLoader();  // base: no loader
     virtual void CreateDataFieldManagers();  // base: none
     // Sorts Results by SortKey (locale-aware, case-sensitive), advancing the progress with every
-    // comparison; raises "Abbruch durch den Benutzer." when the user cancels.
+    // comparison; raises EUserCancel when the user cancels.
     virtual void SortResults();
     // Manager block of the configuration file.
     virtual void SaveToPool(TVarPool& pool);
@@ -68,7 +69,6 @@ public:
     std::string GetStatisticsInfo();
     void ResetStatistics();
     void ClearSources();
-    bool Succeeded() const { return ErrorText.empty(); }
     // Advances the progress of a run by one; false when the user has cancelled.
     bool ProgressStep();
     int ResultCount() const override { return static_cast<int>(Results.size()); }
@@ -77,7 +77,6 @@ public:
     // As SelectResult, raising the loader's message on failure (used by the field managers).
     void ReadResultRecord(int index) override;
 
-    std::string ErrorText;
     std::unique_ptr<TfcCustomDataFieldManager> DataFields;
     std::unique_ptr<TfcCustomDataFieldManager> ExportFields;
     TfcCustomFilters Filters;
@@ -106,9 +105,10 @@ protected:
                                                   TProgressInfo* progress, std::atomic<bool>& stop)>;
     // Reads records [0, count) with `readHalf`: with a `reader`, the second half at the same time
     // on another thread. The window goes on taking events (and a cancel) while this thread waits
-    // for the other. Returns the first half's error, else the second's.
-    std::string ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress, const std::string& text,
-                             const THalfReader& readHalf);
+    // for the other. Cancelled when the user cancelled, else failed with the first half's error,
+    // else with the second's.
+    TOperationResult ReadInHalves(int count, TfcSourceLoader* reader, TProgressInfo& progress, const std::string& text,
+                                  const THalfReader& readHalf);
     // Waits until `worker` has set `done` and joins it; the window goes on taking events
     // meanwhile, and a cancel on `progress` sets `stop` (for the worker) and gives true.
     static bool AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,

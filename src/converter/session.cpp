@@ -71,8 +71,6 @@ std::string ReplaceQuestion(int inList, int chosen, const std::string& chosenFil
                        : Format(kReplaceManyByMany, FormatNumber(inList), FormatNumber(chosen));
 }
 
-bool IsUserAbort(const std::string& text) { return SameText(text, fc_texts::kUserAbort); }
-
 // Progress of archive extraction: the extraction announces the bytes it will write. The window
 // appears only when there is something to extract.
 class TExtractionProgress {
@@ -241,7 +239,7 @@ bool TfcSession::RunUnattended(bool withStatistics, const std::string& saveAs, s
         converter.Manager->OverwriteFiles = OverrideOption();
         if (converter.Succeeded() && withStatistics) {
             converter.Manager->CalcStatistics();
-            converter.ErrorText = converter.Manager->ErrorText;
+            converter.TakeResult(*converter.Manager);
         }
         if (converter.Succeeded() && !saveAs.empty()) {
             const bool modified = converter.Modified;
@@ -416,11 +414,11 @@ bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {
     const TBusyScope busy(busy_);
     TfcCustomManager& manager = *converter_->Manager;
     if (resetFirst) manager.ResetStatistics();
-    converter_->ErrorText.clear();
+    converter_->SetSucceeded();
     manager.CalcStatistics();
     if (manager.Succeeded()) return true;
-    converter_->ErrorText = manager.ErrorText;
-    error = IsUserAbort(manager.ErrorText) ? std::string() : manager.ErrorText;
+    converter_->TakeResult(manager);
+    error = manager.Cancelled() ? std::string() : manager.ErrorText;
     return false;
 }
 
@@ -430,7 +428,7 @@ bool TfcSession::Export(std::string& error) {
     TfcCustomConverter& converter = *converter_;
     converter.Manager->OverwriteFiles = OverrideOption();
     if (!converter.Execute()) {
-        error = IsUserAbort(converter.ErrorText) ? std::string() : converter.ErrorText;
+        error = converter.Cancelled() ? std::string() : converter.ErrorText;
         return false;
     }
     if (OpenFileOption()) {

@@ -51,21 +51,21 @@ int TfcSourceLoader::CountRecords() {
 }
 
 void TfcSourceLoader::OpenFiles() {
-    ErrorText.clear();
+    SetSucceeded();
     if (Files.Count() == 0) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     try {
         for (int i = 0; i < Files.Count(); ++i) {
             if (!Files[i].Open()) {
                 Files.CloseAll();
-                ErrorText = Format(fc_texts::kOpenFailed, KeepBars(Files[i].FileName));
+                SetFailed(Format(fc_texts::kOpenFailed, KeepBars(Files[i].FileName)));
                 return;
             }
         }
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
 }
 
@@ -73,23 +73,23 @@ void TfcSourceLoader::CloseFiles() {
     try {
         Files.CloseAll();
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
 }
 
 void TfcSourceLoader::SelectRecord(int n) {
     CurrentFile = Files.IndexOfRecord(n);
     if (CurrentFile < 0) {
-        ErrorText = Format(fc_texts::kIndexOutOfRange, n);
+        SetFailed(Format(fc_texts::kIndexOutOfRange, n));
         return;
     }
     TfcSourceFile& file = Files[CurrentFile];
     if (!file.Open()) {
-        ErrorText = Format(fc_texts::kOpenFailed, KeepBars(file.FileName));
+        SetFailed(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
         return;
     }
     ReadRecord(file, n - file.FirstRecord);
-    if (!ErrorText.empty()) ErrorText = Format(fc_texts::kReadFailed, KeepBars(file.FileName), ErrorText);
+    if (!ErrorText.empty()) SetFailed(Format(fc_texts::kReadFailed, KeepBars(file.FileName), ErrorText));
 }
 
 void TfcSourceLoader::CheckFiles() {
@@ -99,12 +99,12 @@ void TfcSourceLoader::CheckFiles() {
         for (int i = 0; i < Files.Count(); ++i) {
             std::string message;
             if (!CheckFile(Files[i], message)) {
-                ErrorText = message;
+                SetFailed(message);
                 break;
             }
         }
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
     CloseFiles();
 }

@@ -362,7 +362,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
         inRange = index >= 0 && index < file.Positions.Count();
     }
     if (inRange) return true;
-    ErrorText = Format(fc_texts::kIndexOutOfRange, index);
+    SetFailed(Format(fc_texts::kIndexOutOfRange, index));
     return false;
 }
 
@@ -377,7 +377,7 @@ void TVelorandLoader::DropReadAhead() {
 bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes) {
     bytes = {};
     if (!file.Open()) {
-        ErrorText = Format(fc_texts::kOpenFailed, KeepBars(file.FileName));
+        SetFailed(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
         return false;
     }
     const TfcReadStream* stream = file.Stream.get();
@@ -423,7 +423,7 @@ bool TVelorandLoader::TakeParsed(TfcSourceFile& file, std::int64_t offset, std::
     }
     if (!prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), current_)) return false;
     const std::string& error = static_cast<const TVLParsedRecord&>(*current_).Error;
-    if (!error.empty()) ErrorText = error;
+    if (!error.empty()) SetFailed(error);
     return true;
 }
 
@@ -513,7 +513,7 @@ void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     try {  // the parser empties the record first
         Current().ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
 }
 
@@ -538,7 +538,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
         if (!FetchRecord(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
         (Current().*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = UserErrorText(e);
+        SetFailed(e);
     }
 }
 
