@@ -1,6 +1,7 @@
 #include "app/guarded.h"
 
 #include "app/qt_user_interaction.h"
+#include "common/error_texts.h"
 #include "common/message_box.h"
 #include "common/user_interaction.h"
 
@@ -15,7 +16,7 @@ void ShowCurrentException() noexcept {
         try {
             throw;
         } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), DialogType::Error, mbOK, false);
+            ShowMessageBox(UserErrorText(e), DialogType::Error, mbOK, false);
         } catch (...) {
             ShowMessageBox(kUnknownError, DialogType::Error, mbOK, false);
         }

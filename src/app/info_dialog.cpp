@@ -9,6 +9,7 @@
 #include "app/app_images.h"
 #include "app/app_texts.h"
 #include "app/click_label.h"
+#include "common/error_texts.h"
 #include "common/message_box.h"
 #include "common/shell.h"
 #include "common/version_info.h"
@@ -46,7 +47,7 @@ TClickLabel* Address(const char* url) {
         try {
             OpenURL(target);
         } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), DialogType::Error);
+            ShowMessageBox(UserErrorText(e), DialogType::Error);
         }
     };
     return label;

@@ -22,6 +22,7 @@
 #include "app/options_dialog.h"
 #include "app/source_list_editor.h"
 #include "app/window_geometry.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/message_box.h"
 #include "common/shell.h"
@@ -492,7 +493,7 @@ void TMainWindow::OpenServicePage() {
     try {
         OpenURL(app_texts::kServiceUrl);
     } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), DialogType::Error);
+        ShowMessageBox(UserErrorText(e), DialogType::Error);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/standard_output.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/text_utils.h"
 #include "export/export_formats.h"
@@ -166,7 +167,7 @@ int RunExportCall(const std::vector<TArgument>& arguments) {
         TCliApp app(call.Start);
         return call.Start.Execute ? RunConfiguration(app, call) : RunDirect(app, call);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", vk::UserErrorText(e).c_str());
         return kExitFailed;
     }
 }

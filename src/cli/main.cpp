@@ -6,7 +6,8 @@
 //   velorand-cli --list-formats | --help | --version
 //
 // Exit codes: 0 success, 1 failed run (message on standard error), 2 wrong call (one line naming
-// the problem; without arguments the usage text).
+// the problem; without arguments the usage text); 129, 130, 143 when SIGHUP, SIGINT or SIGTERM
+// stopped the run (128 + the signal's number).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,7 +18,9 @@
 #include "cli/cli_app.h"
 #include "cli/commands.h"
 #include "cli/export_command.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
+#include "common/stop_signals.h"
 
 namespace {
 
@@ -52,8 +55,9 @@ const Command* FindCommand(const std::vector<TArgument>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    vk::RaiseOpenFileLimit();
+namespace {
+
+int Run(int argc, char** argv) {
     const std::vector<std::string> parameters(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (parameters.empty()) {
         std::fputs(vk::cli::UsageText().c_str(), stderr);
@@ -66,10 +70,21 @@ int main(int argc, char** argv) {
         if (const Command* command = FindCommand(arguments)) return command->run(arguments);
         if (vk::cli::IsExportCall(arguments)) return vk::cli::RunExportCall(arguments);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", vk::UserErrorText(e).c_str());
         return vk::cli::kExitFailed;
     }
     const std::vector<std::string> operands = vk::cli::Operands(arguments);
     return vk::cli::UsageError(operands.empty() ? "Es fehlt, was zu tun ist."
                                                 : "Unerwartetes Argument \"" + operands.front() + "\".");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vk::RaiseOpenFileLimit();
+    vk::InstallStopSignals();
+    const int status = Run(argc, argv);
+    // A stop signal ended the run the way a cancel does; the exit status names the signal.
+    if (const int signal = vk::StopSignal(); signal != 0) return vk::StopExitStatus(signal);
+    return status;
 }

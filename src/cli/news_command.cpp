@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_app.h"
 #include "cli/commands.h"
+#include "common/error_texts.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
@@ -96,7 +97,7 @@ int RunCheck(const std::vector<TArgument>& arguments, bool news) {
         else
             manager.CheckUpdatesNow();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", ServerText(PlainLines(FastReplace(e.what(), "\n\r", "\n"))).c_str());
+        std::fprintf(stderr, "%s\n", ServerText(PlainLines(FastReplace(UserErrorText(e), "\n\r", "\n"))).c_str());
         exitCode = kExitFailed;
     }
     std::fflush(stdout);

@@ -116,7 +116,7 @@ int RunStat(const std::vector<TArgument>& arguments) {
     TfcCustomManager& manager = *app.Converter().Manager;
     manager.CalcStatistics();
     if (!manager.Succeeded()) {
-        app.Converter().ErrorText = manager.ErrorText;
+        app.Converter().TakeResult(manager);
         return app.Fail(app.Converter().ErrorText);
     }
     LineWriter out;

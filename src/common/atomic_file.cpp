@@ -13,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/error_texts.h"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -53,28 +55,28 @@ TAtomicFile::TAtomicFile(const std::string& target) : name_(target), target_(Rep
     }
     const int error = errno;
     tempName_.clear();
-    Fail("Cannot create file", error);
+    Fail(error_texts::kCreateFailed, error);
 }
 
 TAtomicFile::~TAtomicFile() { Discard(); }
 
-void TAtomicFile::Fail(const char* what, int error) const {
-    throw EAtomicFileError(std::string(what) + " \"" + target_ + "\": " + std::strerror(error), error);
+void TAtomicFile::Fail(const char* format, int error) const {
+    throw EAtomicFileError(FileErrorText(format, name_, error), error);
 }
 
 void TAtomicFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Cannot write file", errno);
+        if (n < 0) Fail(error_texts::kWriteFailed, errno);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
 void TAtomicFile::Sync() {
     if (synced_ || committed_) return;
-    if (fd_ < 0) Fail("Cannot write file", EBADF);
-    if (::fsync(fd_) != 0) Fail("Cannot write file", errno);
+    if (fd_ < 0) Fail(error_texts::kWriteFailed, EBADF);
+    if (::fsync(fd_) != 0) Fail(error_texts::kWriteFailed, errno);
     synced_ = true;
 }
 
@@ -83,8 +85,8 @@ void TAtomicFile::Commit() {
     Sync();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail("Cannot write file", errno);
-    if (::rename(tempName_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file", errno);
+    if (::close(fd) != 0) Fail(error_texts::kWriteFailed, errno);
+    if (::rename(tempName_.c_str(), target_.c_str()) != 0) Fail(error_texts::kReplaceFailed, errno);
     committed_ = true;
 }
 
@@ -96,7 +98,7 @@ void TAtomicFile::DropReplacedCache() const {
 }
 
 void TAtomicFile::RemoveTarget() const {
-    if (::unlink(target_.c_str()) != 0 && errno != ENOENT) Fail("Cannot replace file", errno);
+    if (::unlink(target_.c_str()) != 0 && errno != ENOENT) Fail(error_texts::kReplaceFailed, errno);
 }
 
 void TAtomicFile::Discard() {

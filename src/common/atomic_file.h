@@ -16,7 +16,8 @@
 
 namespace vk {
 
-// A failure of the file system; `SystemError` is the errno value behind it.
+// A failure of the file system: a German sentence naming the file; `SystemError` is the errno
+// value behind it.
 class EAtomicFileError : public Exception {
 public:
     EAtomicFileError(const std::string& message, int systemError) : Exception(message), SystemError(systemError) {}
@@ -54,7 +55,8 @@ public:
     bool Committed() const { return committed_; }
 
 private:
-    [[noreturn]] void Fail(const char* what, int error) const;
+    // Raises the error_texts `format` for the target as it was given.
+    [[noreturn]] void Fail(const char* format, int error) const;
 
     std::string name_;
     std::string target_;

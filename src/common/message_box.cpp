@@ -29,8 +29,22 @@ int ResolveDefault(int defaultResult, const std::vector<ButtonCaption>& captions
     return mrNone;
 }
 
+// The arguments are data: a bar inside one is shown, it does not start a line.
 std::string FormatList(std::string_view format, std::initializer_list<FormatArg> args) {
-    return FormatV(format, std::span<const FormatArg>(args.begin(), args.size()));
+    std::vector<std::string> texts;
+    texts.reserve(args.size());  // the views below point into it
+    std::vector<FormatArg> shown;
+    shown.reserve(args.size());
+    for (const FormatArg& arg : args) {
+        const auto* text = std::get_if<std::string_view>(&arg.Value());
+        if (text && text->find('|') != std::string_view::npos) {
+            texts.push_back(KeepBars(*text));
+            shown.emplace_back(std::string_view(texts.back()));
+        } else {
+            shown.push_back(arg);
+        }
+    }
+    return FormatV(format, shown);
 }
 
 }  // namespace
@@ -55,6 +69,16 @@ std::string MessageBoxText(std::string_view text, bool convertBars) {
             continue;
         }
         out.push_back(c);
+    }
+    return out;
+}
+
+std::string KeepBars(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (const char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
     }
     return out;
 }

@@ -22,6 +22,9 @@ inline constexpr std::string_view kRememberSection = "Dlgs";
 
 // The text of a box as the views receive it.
 std::string MessageBoxText(std::string_view text, bool convertBars);
+// `text` (a file name, a value) for a place in a box text where it is shown whole: every "|"
+// becomes "\|". The Fmt functions below do this with their text arguments.
+std::string KeepBars(std::string_view text);
 // The buttons of a box given without buttons: warning OK+Cancel, error and information OK,
 // confirmation Yes+No+Cancel, custom none.
 MsgButtons DefaultButtons(DialogType type);

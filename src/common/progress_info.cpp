@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/stop_signals.h"
 #include "common/text_utils.h"
 
 namespace vk {
@@ -149,7 +150,8 @@ void TProgressInfo::SetConfirmCancel(bool confirm, const std::string& question) 
 }
 
 bool TProgressInfo::Cancelled() {
-    if (!cancelled_ && view_->CancelRequested()) cancelled_ = true;
+    // A stop signal cancels as the user would, without the confirmation question.
+    if (!cancelled_ && (StopSignal() != 0 || view_->CancelRequested())) cancelled_ = true;
     return cancelled_;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/atomic_file.h"
+#include "common/error_texts.h"
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "converter/custom_converter.h"
@@ -43,7 +44,7 @@ void SaveConfigFile(TfcCustomConverter& converter, const std::string& path) {
         throw Exception(Format(storage_texts::kWriteFailed, path, e.SystemError));
     } catch (const std::exception& e) {
         // Messages of the data pool name the file written; the user knows the configuration file.
-        throw Exception(FastReplace(e.what(), replacement->TempName(), path));
+        throw Exception(FastReplace(UserErrorText(e), replacement->TempName(), path));
     }
 }
 

@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "common/atomic_file.h"
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "converter/converter_dialogs.h"
 #include "converter/converter_texts.h"
 #include "export/data_field_manager_export.h"
@@ -57,8 +59,8 @@ std::string TfcCustomConverter::GetSourceFilter() const { return fc_texts::kAllF
 
 void TfcCustomConverter::LoadFromFile(const std::string& path) {
     if (Manager) Manager->ResetStatistics();
-    ErrorText.clear();
-    if (!Exists(path)) ErrorText = Format(fc_texts::kConfigMissing, path);
+    SetSucceeded();
+    if (!Exists(path)) SetFailed(Format(fc_texts::kConfigMissing, KeepBars(path)));
 }
 
 std::string TfcCustomConverter::GetExportExtension() const {
@@ -79,11 +81,11 @@ std::string TfcCustomConverter::GetExportFilter() const {
 // ---- Execute
 
 bool TfcCustomConverter::Execute() {
-    ErrorText.clear();
+    SetSucceeded();
     try {
         if (ExecuteSteps()) ExportResults();
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
     if (Manager && Manager->Loader) Manager->Loader->CloseFiles();
     return Succeeded();
@@ -91,35 +93,35 @@ bool TfcCustomConverter::Execute() {
 
 bool TfcCustomConverter::ExecuteSteps() {
     if (!Manager || !Manager->Loader) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return false;
     }
     TfcSourceLoader& loader = *Manager->Loader;
     loader.CheckFiles();
     if (!loader.Succeeded()) {
-        ErrorText = loader.ErrorText;
+        TakeResult(loader);
         return false;
     }
     if (!Manager->CheckFilters()) {
-        ErrorText = Manager->ErrorText;
+        TakeResult(*Manager);
         return false;
     }
     if (!CheckOutputsAreNotInputs()) return false;
     const std::string& destination = ExportInfo.DestinationFile;
     if (!Manager->OverwriteFiles && Exists(destination)) {
         if (!OnConfirmOverwrite) {
-            ErrorText = Format(fc_texts::kDestinationExists, destination);
+            SetFailed(Format(fc_texts::kDestinationExists, KeepBars(destination)));
             return false;
         }
         if (!OnConfirmOverwrite(destination)) {
-            ErrorText = fc_texts::kUserAbort;
+            SetCancelled();
             return false;
         }
     }
     if (!CheckDestination()) return false;
     if (ExportInfo.WriteDescription && !CheckDescriptionFile()) return false;
     Manager->Run();
-    ErrorText = Manager->ErrorText;
+    TakeResult(*Manager);
     return Succeeded();
 }
 
@@ -128,7 +130,7 @@ void TfcCustomConverter::ExportResults() {
     const std::int32_t format = ExportInfo.ExportFormat;
     const TExportFormat* exportFormat = FindExportFormat(format);
     if (exportFormat && exportFormat->MaxRecords >= 0 && count > exportFormat->MaxRecords) {
-        ErrorText = Format(fc_texts::kRecordLimit, exportFormat->MaxRecords);
+        SetFailed(Format(fc_texts::kRecordLimit, exportFormat->MaxRecords));
     } else if (count > 0) {
         const std::string description = ExportInfo.WriteDescription ? ExportInfo.DescriptionFileName() : std::string();
         bool exported = false;
@@ -144,29 +146,31 @@ void TfcCustomConverter::ExportResults() {
         }
         // A failed or cancelled export leaves nothing of its own behind and the previous files
         // as they were (the export run replaces them only on success).
-        if (!exported)
-            ErrorText = ExportManager && ExportManager->Cancelled() ? fc_texts::kUserAbort : fc_texts::kExportFailed;
+        if (ExportManager && ExportManager->Cancelled())
+            SetCancelled();
+        else if (!exported)
+            SetFailed(fc_texts::kExportFailed);
     } else if (Manager->Filters.AnyActive()) {
-        ErrorText = fc_texts::kNoDataFiltered;
+        SetFailed(fc_texts::kNoDataFiltered);
     } else {
-        ErrorText = fc_texts::kNoData;
+        SetFailed(fc_texts::kNoData);
     }
 }
 
 bool TfcCustomConverter::CheckDestination() {
     const std::string& destination = ExportInfo.DestinationFile;
     if (destination.empty()) {
-        ErrorText = fc_texts::kNoDestination;
+        SetFailed(fc_texts::kNoDestination);
         return false;
     }
     try {
         CheckFileName(destination, false, false, false);
     } catch (const std::exception&) {
-        ErrorText = Format(fc_texts::kDestinationInvalid, destination);
+        SetFailed(Format(fc_texts::kDestinationInvalid, KeepBars(destination)));
         return false;
     }
     if (!ProbeFile(destination)) {
-        ErrorText = Format(fc_texts::kDestinationNotCreated, destination);
+        SetFailed(Format(fc_texts::kDestinationNotCreated, KeepBars(destination)));
         return false;
     }
     return true;
@@ -192,12 +196,12 @@ bool TfcCustomConverter::CheckOutputsAreNotInputs() {
         for (int i = 0; i < files.Count(); ++i) {
             const TfcSourceFile& file = files.Items(i);
             if (SameFile(output, file.FileName) || SameFile(output, file.ArchiveName)) {
-                ErrorText = Format(fc_texts::kDestinationIsSource, output);
+                SetFailed(Format(fc_texts::kDestinationIsSource, KeepBars(output)));
                 return false;
             }
         }
         if (SameFile(output, ConfigFile)) {
-            ErrorText = Format(fc_texts::kDestinationIsConfig, output);
+            SetFailed(Format(fc_texts::kDestinationIsConfig, KeepBars(output)));
             return false;
         }
     }
@@ -207,7 +211,7 @@ bool TfcCustomConverter::CheckOutputsAreNotInputs() {
 bool TfcCustomConverter::CheckDescriptionFile() {
     const std::string description = ExportInfo.DescriptionFileName();
     if (!ProbeFile(description)) {
-        ErrorText = Format(fc_texts::kDescriptionNotCreated, description);
+        SetFailed(Format(fc_texts::kDescriptionNotCreated, KeepBars(description)));
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The converter the main window talks to: owns the record manager and the export information,
 // checks sources, filters and destination, runs the manager and hands the result to the export
-// run. Every operation reports failure through ErrorText (empty = success).
+// run. Every operation reports its result through ErrorText (empty = success) and the outcome
+// beside it (common/operation_result.h).
 //
 // A record format fills CreateManager and SaveToFile (and LoadFromFile for its configuration
 // container) and is made with CreateFrame<T>().
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/operation_result.h"
 #include "common/user_interaction.h"
 #include "converter/custom_manager.h"
 #include "converter/export_info.h"
@@ -20,7 +22,7 @@ class IConverterDialogs;
 
 class TVarPool;
 
-class TfcCustomConverter {
+class TfcCustomConverter : public TOperationResult {
 public:
     // May an existing destination be replaced?
     using ConfirmOverwriteEvent = std::function<bool(const std::string& fileName)>;
@@ -55,7 +57,6 @@ public:
     // ---- Frame
     // One complete conversion run; false with the reason in ErrorText.
     bool Execute();
-    bool Succeeded() const { return ErrorText.empty(); }
     // Extension (without dot) and description of the export format ExportFormat; empty for an
     // unknown format.
     std::string GetExportExtension() const;
@@ -82,7 +83,6 @@ public:
     void SaveConfiguration(TVarPool& pool);
     void LoadConfiguration(TVarPool& pool);
 
-    std::string ErrorText;
     bool Modified = false;
     // The configuration file last loaded or saved (an export never replaces it).
     std::string ConfigFile;

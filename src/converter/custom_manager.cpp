@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
+#include "common/work_feedback.h"
 #include "converter/converter_texts.h"
 #include "converter/read_in_halves.h"
 #include "storage/var_pool.h"
@@ -96,10 +98,10 @@ TWorkFeedback BytesOnProgress(TProgressInfo& progress, std::int64_t total) {
 }  // namespace
 
 void TfcCustomManager::CalcStatistics() {
-    ErrorText.clear();
+    SetSucceeded();
     if (StatisticsDone) return;
     if (!Loader) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     // The format checks, the record-position scans and the reading of every record can take
@@ -109,7 +111,7 @@ void TfcCustomManager::CalcStatistics() {
     const ScopedWorkFeedback feedback(BytesOnProgress(progress, SourceBytes(Loader->Files)));
     Loader->CheckFiles();
     if (!Loader->Succeeded()) {
-        ErrorText = Loader->ErrorText;
+        TakeResult(*Loader);
         return;
     }
     try {
@@ -118,7 +120,7 @@ void TfcCustomManager::CalcStatistics() {
         progress.Restart(1000, fc_texts::kStatisticsCounting);
         const int count = Loader->CountRecords();
         if (!Loader->Succeeded()) {
-            ErrorText = Loader->ErrorText;
+            TakeResult(*Loader);
         } else {
             CollectValues(count, progress);
         }
@@ -132,7 +134,7 @@ void TfcCustomManager::CalcStatistics() {
             ApplySavedSettings();
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
     if (!Succeeded()) Filters.ClearValues();
     Loader->CloseFiles();
@@ -151,7 +153,7 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
         reader->ReadScope = TfcReadScope::Filters;
         reader->StartCollecting();
     }
-    const std::string error =
+    const TOperationResult read =
         ReadInHalves(*Loader, reader.get(), recordCount, progress, fc_texts::kStatisticsCollecting,
                      [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
                          std::atomic<bool>& stop) {
@@ -162,8 +164,8 @@ void TfcCustomManager::CollectValues(int recordCount, TProgressInfo& progress) {
                          for (TfcFilterValues& list : unused) pointers.push_back(&list);
                          return CollectRange(loader, first, last, pointers, nullptr, stop);
                      });
-    if (!error.empty()) {
-        ErrorText = error;
+    if (!read.Succeeded()) {
+        TakeResult(read);
         return;
     }
     if (reader) Loader->MergeCollected(*reader);
@@ -195,7 +197,7 @@ std::string TfcCustomManager::CollectRange(TfcSourceLoader& loader, int first, i
             for (std::size_t j = 0; j < values.size(); ++j) loader.CollectFilterValue(static_cast<int>(j), *values[j]);
         }
     } catch (const std::exception& e) {
-        return e.what();
+        return UserErrorText(e);
     }
     return {};
 }
@@ -255,10 +257,10 @@ void TfcCustomManager::ClearSavedSettings() {
 // ---- Run
 
 void TfcCustomManager::Run() {
-    ErrorText.clear();
+    SetSucceeded();
     ClearResults();
     if (!Loader) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     // Without statistics before, counting scans the files: that shows progress too.
@@ -270,11 +272,11 @@ void TfcCustomManager::Run() {
         try {
             count = Loader->CountRecords();
         } catch (const std::exception& e) {
-            Loader->ErrorText = e.what();
+            Loader->SetFailed(e);
         }
     }
     if (!Loader->Succeeded()) {
-        ErrorText = Loader->ErrorText;
+        TakeResult(*Loader);
         Progress.reset();
         return;
     }
@@ -287,7 +289,7 @@ void TfcCustomManager::Run() {
             SortResults();
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
     if (!Succeeded()) ClearResults();
     Progress.reset();
@@ -317,13 +319,13 @@ void TfcCustomManager::FilterRecords(int recordCount) {
     if (recordCount >= ParallelStatisticsMinimum) reader = Loader->NewStatisticsReader();
     if (reader) reader->ReadScope = TfcReadScope::FiltersAndSort;
     TfcResultList secondResults;
-    ErrorText = ReadInHalves(*Loader, reader.get(), recordCount, *Progress, fc_texts::kRunFiltering,
-                             [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
-                                 std::atomic<bool>& stop) {
-                                 TfcResultList& results = second ? secondResults : Results;
-                                 if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
-                                 return FilterRange(loader, first, last, results, halfProgress, stop);
-                             });
+    TakeResult(ReadInHalves(*Loader, reader.get(), recordCount, *Progress, fc_texts::kRunFiltering,
+                            [&](TfcSourceLoader& loader, int first, int last, bool second, TProgressInfo* halfProgress,
+                                std::atomic<bool>& stop) {
+                                TfcResultList& results = second ? secondResults : Results;
+                                if (second && !filtered) results.reserve(static_cast<std::size_t>(last - first));
+                                return FilterRange(loader, first, last, results, halfProgress, stop);
+                            }));
     if (!Succeeded()) return;
     Results.insert(Results.end(), std::make_move_iterator(secondResults.begin()),
                    std::make_move_iterator(secondResults.end()));
@@ -366,7 +368,7 @@ bool TfcCustomManager::ProgressStep() { return !Progress || Progress->Step(1); }
 bool TfcCustomManager::CheckFilters() {
     for (int i = 0; i < Filters.Count(); ++i) {
         if (Filters[i].Active && Filters[i].Values.SelectedCount() == 0) {
-            ErrorText = Format(fc_texts::kFilterNothingSelected, Filters[i].Caption);
+            SetFailed(Format(fc_texts::kFilterNothingSelected, Filters[i].Caption));
             return false;
         }
     }
@@ -408,7 +410,7 @@ void TfcCustomManager::ClearSources() {
 void TfcCustomManager::SelectResult(int i) {
     if (!Loader) return;
     if (i < 0 || i >= ResultCount()) {
-        Loader->ErrorText = Format(fc_texts::kIndexOutOfRange, i);
+        Loader->SetFailed(Format(fc_texts::kIndexOutOfRange, i));
         return;
     }
     Loader->SelectRecord(Results[static_cast<std::size_t>(i)].RecordIndex);
@@ -416,7 +418,7 @@ void TfcCustomManager::SelectResult(int i) {
 
 void TfcCustomManager::ReadResultRecord(int index) {
     if (!Loader) throw Exception(fc_texts::kNoSource);
-    Loader->ErrorText.clear();
+    Loader->SetSucceeded();
     SelectResult(index);
     if (!Loader->Succeeded()) throw Exception(Loader->ErrorText);
 }

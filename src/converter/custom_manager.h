@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/operation_result.h"
 #include "common/progress_info.h"
 #include "converter/record_filters.h"
 #include "converter/result_list.h"
@@ -24,7 +25,7 @@ namespace vk {
 
 class TVarPool;
 
-class TfcCustomManager : public IDataFieldOwner {
+class TfcCustomManager : public IDataFieldOwner, public TOperationResult {
 public:
     // `folder`: a folder for the postcode/place suggestion; the Velorand manager passes none.
     explicit TfcCustomManager(std::string folder = {});
@@ -41,7 +42,7 @@ public:
     virtual void CreateLoader();  // base: no loader
     virtual void CreateDataFieldManagers();  // base: none
     // Sorts Results by SortKey (locale-aware, case-sensitive; SortResultList), advancing the
-    // progress in groups of comparisons; raises "Abbruch durch den Benutzer." when the user cancels.
+    // progress in groups of comparisons; raises EUserCancel when the user cancels.
     virtual void SortResults();
     // Manager block of the configuration file.
     virtual void SaveToPool(TVarPool& pool);
@@ -69,7 +70,6 @@ public:
     int StatisticsRecordCount() const { return StatisticsDone ? statisticsRecordCount_ : 0; }
     void ResetStatistics();
     void ClearSources();
-    bool Succeeded() const { return ErrorText.empty(); }
     // Advances the progress of a run by one; false when the user has cancelled.
     bool ProgressStep();
     int ResultCount() const override { return static_cast<int>(Results.size()); }
@@ -78,7 +78,6 @@ public:
     // As SelectResult, raising the loader's message on failure (used by the field managers).
     void ReadResultRecord(int index) override;
 
-    std::string ErrorText;
     std::unique_ptr<TfcCustomDataFieldManager> DataFields;
     std::unique_ptr<TfcCustomDataFieldManager> ExportFields;
     TfcCustomFilters Filters;

@@ -4,13 +4,13 @@
 #include <exception>
 #include <system_error>
 
+#include "common/error_texts.h"
 #include "common/user_interaction.h"
-#include "converter/converter_texts.h"
 
 namespace vk {
 
-std::string ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int count, TProgressInfo& progress,
-                         const std::string& text, const THalfReader& readHalf) {
+TOperationResult ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int count, TProgressInfo& progress,
+                              const std::string& text, const THalfReader& readHalf) {
     int half = count;
     std::string secondError;
     std::atomic<bool> stop = false;  // the user cancelled or the first half failed: the other ends too
@@ -23,7 +23,7 @@ std::string ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int c
                 try {
                     secondError = readHalf(*reader, half, count, true, nullptr, stop);
                 } catch (const std::exception& e) {
-                    secondError = e.what();
+                    secondError = UserErrorText(e);
                 }
                 secondDone = true;
             });
@@ -41,8 +41,14 @@ std::string ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int c
         throw;
     }
     if (!error.empty()) stop = true;  // an error of the first half comes first anyway
-    if (AwaitOtherHalf(second, secondDone, &progress, stop)) error = fc_texts::kUserAbort;
-    return error.empty() ? secondError : error;
+    AwaitOtherHalf(second, secondDone, &progress, stop);
+    // Either half stops with the cancel's text when the user cancelled; the progress knows.
+    TOperationResult result;
+    if (progress.Cancelled())
+        result.SetCancelled();
+    else
+        result.SetFailed(error.empty() ? secondError : error);
+    return result;
 }
 
 bool AwaitOtherHalf(std::thread& worker, const std::atomic<bool>& done, TProgressInfo* progress,

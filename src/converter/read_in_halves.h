@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "common/operation_result.h"
 #include "common/progress_info.h"
 #include "converter/source_loader.h"
 
@@ -20,9 +21,10 @@ using THalfReader = std::function<std::string(TfcSourceLoader& loader, int first
 
 // Reads records [0, count) with `readHalf`, through `loader` on this thread: with a `reader`, the
 // second half at the same time on another thread. The window goes on taking events (and a
-// cancel) while this thread waits for the other. Returns the first half's error, else the second's.
-std::string ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int count, TProgressInfo& progress,
-                         const std::string& text, const THalfReader& readHalf);
+// cancel) while this thread waits for the other. Cancelled when the user cancelled, else failed
+// with the first half's error, else with the second's.
+TOperationResult ReadInHalves(TfcSourceLoader& loader, TfcSourceLoader* reader, int count, TProgressInfo& progress,
+                              const std::string& text, const THalfReader& readHalf);
 
 // Waits until `worker` has set `done` and joins it; the window goes on taking events
 // meanwhile, and a cancel on `progress` sets `stop` (for the worker) and gives true.

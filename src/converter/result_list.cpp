@@ -7,19 +7,11 @@
 #include <system_error>
 #include <thread>
 
-#include "common/exception.h"
+#include "common/work_feedback.h"
 #include "converter/collation.h"
-#include "converter/converter_texts.h"
 #include "converter/read_in_halves.h"
 
 namespace vk {
-
-namespace {
-
-// Raised inside the sort when the user cancels; ends the sort.
-VK_DECLARE_ERROR(EUserAbort, Exception);
-
-}  // namespace
 
 void SortResultList(TfcResultList& results, TProgressInfo* progress, int parallelMinimum) {
     // The keys are compared in place: collation keys built in advance would take about eleven
@@ -59,7 +51,7 @@ void SortResultList(TfcResultList& results, TProgressInfo* progress, int paralle
                     std::sort(middle, order.end(), [&](const Entry& a, const Entry& b) {
                         if (++uncounted == group) {
                             uncounted = 0;
-                            if (stop.load(std::memory_order_relaxed)) throw EUserAbort(fc_texts::kUserAbort);
+                            if (stop.load(std::memory_order_relaxed)) throw EUserCancel();
                         }
                         return before(a, b);
                     });
@@ -78,7 +70,7 @@ void SortResultList(TfcResultList& results, TProgressInfo* progress, int paralle
         std::sort(order.begin(), middle, [&](const Entry& a, const Entry& b) {
             if (++uncounted == group) {
                 uncounted = 0;
-                if (progress && !progress->Step(step)) throw EUserAbort(fc_texts::kUserAbort);
+                if (progress && !progress->Step(step)) throw EUserCancel();
             }
             return before(a, b);
         });
@@ -87,7 +79,7 @@ void SortResultList(TfcResultList& results, TProgressInfo* progress, int paralle
         if (second.joinable()) second.join();
         throw;
     }
-    if (AwaitOtherHalf(second, secondDone, progress, stop)) throw EUserAbort(fc_texts::kUserAbort);
+    if (AwaitOtherHalf(second, secondDone, progress, stop)) throw EUserCancel();
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The results are put into their order in place, cycle by cycle, rather than moved into a
     // second list: that list would be as large as the first and all of it new memory.

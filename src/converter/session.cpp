@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/format.h"
 #include "common/message_box.h"
@@ -12,6 +13,7 @@
 #include "common/text_utils.h"
 #include "common/work_feedback.h"
 #include "converter/converter_texts.h"
+#include "converter/extract_folders.h"
 
 namespace vk {
 
@@ -68,8 +70,6 @@ std::string ReplaceQuestion(int inList, int chosen, const std::string& chosenFil
     return inList == 1 ? Format(kReplaceOneByMany, FormatNumber(chosen))
                        : Format(kReplaceManyByMany, FormatNumber(inList), FormatNumber(chosen));
 }
-
-bool IsUserAbort(const std::string& text) { return SameText(text, fc_texts::kUserAbort); }
 
 // Progress of archive extraction: the extraction announces the bytes it will write. The window
 // appears only when there is something to extract.
@@ -130,6 +130,8 @@ TfcSession::TfcSession(TProductInfo product, ConverterFactory makeConverter, IUs
     SetUserInteraction(&ui);
     try {
         WriteStartValues();
+        // Folders of ZIP sources that ended processes left behind (killed, crashed) go now.
+        RemoveOrphanedExtractFolders();
         CreateConverter();
     } catch (...) {
         // No destructor runs for a session that did not start: nothing may point into it.
@@ -145,7 +147,7 @@ TfcSession::~TfcSession() {
     try {
         settings_->SaveAll();
     } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), DialogType::Error);
+        ShowMessageBox(UserErrorText(e), DialogType::Error);
     }
     SetSettings(nullptr);
     SetUserInteraction(nullptr);
@@ -159,7 +161,7 @@ void TfcSession::StartHelp(const std::string& programFile, std::unique_ptr<IHelp
         help_->SetNoticeDialogNumber(kDlgHelpNotice);
     } catch (const std::exception& e) {
         help_.reset();
-        ShowMessageBox(std::string(kHelpInitFailed) + e.what(), DialogType::Error);
+        ShowMessageBox(std::string(kHelpInitFailed) + UserErrorText(e), DialogType::Error);
     }
 }
 
@@ -214,7 +216,7 @@ bool TfcSession::LoadConfiguration(const std::string& path, std::string& error) 
         converter_->LoadFromFile(path);
         return true;
     } catch (const std::exception& e) {
-        error = Format(kLoadFailed, e.what());
+        error = Format(kLoadFailed, UserErrorText(e));
     }
     // Nothing half-loaded may be saved over the good file later: start from a clean converter.
     CreateConverter();
@@ -231,7 +233,7 @@ bool TfcSession::SaveConfiguration(const std::string& path, std::string& error) 
         converter_->SaveToFile(path);
         return true;
     } catch (const std::exception& e) {
-        error = Format(kSaveFailed, e.what());
+        error = Format(kSaveFailed, UserErrorText(e));
         return false;
     }
 }
@@ -276,15 +278,15 @@ bool TfcSession::RunUnattended(TUnattendedRun& run, std::string& message) {
             try {
                 if (!run.Sources.empty()) ReplaceSources(run.Sources);
             } catch (const std::exception& e) {
-                converter.ErrorText = e.what();
+                converter.SetFailed(e);
             }
         }
         if (!run.Destination.empty()) converter.ExportInfo.DestinationFile = AbsolutePath(run.Destination);
         if (run.WithoutDescription) converter.ExportInfo.WriteDescription = false;
-        if (converter.Succeeded() && run.CheckPrepared) converter.ErrorText = run.CheckPrepared(converter);
+        if (converter.Succeeded() && run.CheckPrepared) converter.SetFailed(run.CheckPrepared(converter));
         if (converter.Succeeded() && run.WithStatistics) {
             converter.Manager->CalcStatistics();
-            converter.ErrorText = converter.Manager->ErrorText;
+            converter.TakeResult(*converter.Manager);
         }
         const std::string saveAs = run.SaveToConfigFile ? ConfigFileName : run.SaveAs;
         if (converter.Succeeded() && !saveAs.empty()) {
@@ -297,7 +299,7 @@ bool TfcSession::RunUnattended(TUnattendedRun& run, std::string& message) {
         return true;
     } catch (const std::exception& e) {
         unattendedFailed_ = true;
-        message = std::string(e.what()) + "|" + converter.ErrorText;
+        message = UserErrorText(e) + "|" + converter.ErrorText;
         return false;
     }
 }
@@ -339,7 +341,7 @@ bool TfcSession::AddCheckedSource(const std::string& path, bool valid) {
     } catch (const EUserCancel&) {
         return false;  // the user's own decision: nothing to show
     } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), DialogType::Error);
+        ShowMessageBox(UserErrorText(e), DialogType::Error);
         return false;
     }
 }
@@ -382,7 +384,7 @@ TSourceChoice TfcSession::ChooseSources(const std::vector<std::string>& paths) {
         } else {
             result.Refused = true;
             // A file that exists but cannot be opened (a folder, no permission) brings no message.
-            if (message.empty()) message = Format(fc_texts::kOpenFailed, path);
+            if (message.empty()) message = Format(fc_texts::kOpenFailed, KeepBars(path));
             messages += message + "\n\n";
         }
     }
@@ -469,11 +471,11 @@ bool TfcSession::ComputeStatistics(bool resetFirst, std::string& error) {
     const TBusyScope busy(busy_);
     TfcCustomManager& manager = *converter_->Manager;
     if (resetFirst) manager.ResetStatistics();
-    converter_->ErrorText.clear();
+    converter_->SetSucceeded();
     manager.CalcStatistics();
     if (manager.Succeeded()) return true;
-    converter_->ErrorText = manager.ErrorText;
-    error = IsUserAbort(manager.ErrorText) ? std::string() : manager.ErrorText;
+    converter_->TakeResult(manager);
+    error = manager.Cancelled() ? std::string() : manager.ErrorText;
     return false;
 }
 
@@ -483,7 +485,7 @@ bool TfcSession::Export(std::string& error) {
     TfcCustomConverter& converter = *converter_;
     converter.Manager->OverwriteFiles = OverrideOption();
     if (!converter.Execute()) {
-        error = IsUserAbort(converter.ErrorText) ? std::string() : converter.ErrorText;
+        error = converter.Cancelled() ? std::string() : converter.ErrorText;
         return false;
     }
     if (OpenFileOption()) {

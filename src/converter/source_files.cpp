@@ -15,6 +15,7 @@
 #include "common/format.h"
 #include "common/text_utils.h"
 #include "converter/converter_texts.h"
+#include "converter/extract_folders.h"
 #include "converter/zip_extract.h"
 #include "storage/var_pool.h"
 
@@ -24,25 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kExtractName = "ovfc.tmp";
-constexpr const char* kExtractPattern = "ovfc%d.tmp";
 constexpr std::int32_t kListBlockVersion = 1;
 constexpr std::int32_t kFileBlockVersion = 2;
 
 bool IsZip(const std::string& path) { return SameText(fs::path(path).extension().string(), ".zip"); }
-
-// Makes a new extraction folder below the private temporary folder. The name is chosen as the
-// first free one of "ovfc.tmp", "ovfc2.tmp", ...; creating it exclusively guards against a
-// name taken meanwhile.
-std::string MakeExtractFolder() {
-    const std::string temp = TempFolder();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string folder = UniqueName(temp, kExtractName, kExtractPattern);
-        if (::mkdir(folder.c_str(), 0700) == 0) return folder;
-        if (errno != EEXIST) break;
-    }
-    throw ESourceFileError(Format(fc_texts::kTempFolderFailed, temp));
-}
 
 // Every file below the folder, depth first, in name order (folders are no sources).
 std::vector<std::string> ListExtractedFiles(const std::string& folder) {
@@ -166,7 +152,10 @@ std::string TfcSourceFile::Extension() const { return fs::path(FileName).extensi
 
 TfcSourceFiles::~TfcSourceFiles() {
     ClearAll();
-    for (const std::string& folder : TempDirs) DeleteFolder(folder, false);
+    for (const std::string& folder : TempDirs) {
+        DeleteFolder(folder, false);
+        ReleaseExtractFolder(folder);
+    }
 }
 
 int TfcSourceFiles::Add(const std::string& path, bool valid) {
@@ -191,6 +180,7 @@ int TfcSourceFiles::AddArchive(const std::string& path) {
         if (files.empty()) throw ESourceFileError(fc_texts::kArchiveEmpty);
     } catch (...) {
         DeleteFolder(folder, false);
+        ReleaseExtractFolder(folder);
         throw;
     }
     for (const std::string& file : files) {
@@ -310,6 +300,7 @@ void TfcSourceFiles::RemoveFolder(const std::string& folder) {
     try {
         if (DeleteFolder(folder, false)) {
             TempDirs.erase(std::remove(TempDirs.begin(), TempDirs.end(), folder), TempDirs.end());
+            ReleaseExtractFolder(folder);
         }
     } catch (...) {
         // Removing our temporary folders is best effort; the destructor tries again.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/error_texts.h"
 #include "common/file_utils.h"
 #include "common/message_box.h"
 #include "common/text_utils.h"
@@ -119,7 +120,7 @@ int TfcSourceListEdit::AddFiles(const std::vector<std::string>& paths) {
         try {
             list_.Add(path, true);
         } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), DialogType::Error);
+            ShowMessageBox(UserErrorText(e), DialogType::Error);
         }
     }
     return list_.Count() - 1;

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "converter/converter_texts.h"
 
 namespace vk {
@@ -21,7 +23,7 @@ TfcSourceLoader::TfcSourceLoader() = default;
 
 bool TfcSourceLoader::CheckFile(TfcSourceFile& file, std::string& message) {
     if (FileExists(file.FileName)) return true;
-    message = Format(fc_texts::kFileMissing, file.FileName);
+    message = Format(fc_texts::kFileMissing, KeepBars(file.FileName));
     return false;
 }
 
@@ -52,14 +54,14 @@ int TfcSourceLoader::CountRecords() {
 
 bool TfcSourceLoader::OpenOne(TfcSourceFile& file) {
     if (file.Open()) return true;
-    ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+    SetFailed(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
     return false;
 }
 
 void TfcSourceLoader::OpenFiles() {
-    ErrorText.clear();
+    SetSucceeded();
     if (Files.Count() == 0) {
-        ErrorText = fc_texts::kNoSource;
+        SetFailed(fc_texts::kNoSource);
         return;
     }
     try {
@@ -67,7 +69,7 @@ void TfcSourceLoader::OpenFiles() {
         // thousands of sources must not hold thousands of handles.
         for (int i = 0; i < Files.Count() && OpenOne(Files[i]); ++i) Files[i].Close();
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
 }
 
@@ -75,23 +77,23 @@ void TfcSourceLoader::CloseFiles() {
     try {
         Files.CloseAll();
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
 }
 
 void TfcSourceLoader::SelectRecord(int n) {
     CurrentFile = Files.IndexOfRecord(n);
     if (CurrentFile < 0) {
-        ErrorText = Format(fc_texts::kIndexOutOfRange, n);
+        SetFailed(Format(fc_texts::kIndexOutOfRange, n));
         return;
     }
     TfcSourceFile& file = Files[CurrentFile];
     if (!Files.OpenForReading(CurrentFile)) {
-        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        SetFailed(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
         return;
     }
     ReadRecord(file, n - file.FirstRecord);
-    if (!ErrorText.empty()) ErrorText = Format(fc_texts::kReadFailed, file.FileName, ErrorText);
+    if (!ErrorText.empty()) SetFailed(Format(fc_texts::kReadFailed, KeepBars(file.FileName), ErrorText));
 }
 
 void TfcSourceLoader::CheckFiles() {
@@ -103,12 +105,12 @@ void TfcSourceLoader::CheckFiles() {
             const bool ok = CheckFile(Files[i], message);
             Files[i].Close();
             if (!ok) {
-                ErrorText = message;
+                SetFailed(message);
                 break;
             }
         }
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
     CloseFiles();
 }
@@ -120,7 +122,7 @@ bool TfcSourceLoader::CheckFileName(const std::string& path, std::string& messag
         return false;
     }
     if (!FileExists(path)) {
-        message = Format(fc_texts::kFileMissing, path);
+        message = Format(fc_texts::kFileMissing, KeepBars(path));
         return false;
     }
     TfcSourceFile file(path);

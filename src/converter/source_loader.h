@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/operation_result.h"
 #include "converter/source_files.h"
 
 namespace vk {
@@ -18,7 +19,7 @@ class TfcSortFields;
 // every check that can fail a record, so that each scope finds the same bad records.
 enum class TfcReadScope { Whole, Filters, FiltersAndSort };
 
-class TfcSourceLoader {
+class TfcSourceLoader : public TOperationResult {
 public:
     TfcSourceLoader();
     virtual ~TfcSourceLoader() = default;
@@ -73,9 +74,7 @@ public:
     bool OpenOne(TfcSourceFile& file);
     // Before a file is added: is `path` a source of this format?
     bool CheckFileName(const std::string& path, std::string& message);
-    bool Succeeded() const { return ErrorText.empty(); }
 
-    std::string ErrorText;
     TfcReadScope ReadScope = TfcReadScope::Whole;
     int CurrentFile = -1;
     TfcSourceFiles Files;

@@ -72,7 +72,10 @@ TCompoundFileWriter::TCompoundFileWriter(std::string fileName, std::string strea
 
 TCompoundFileWriter::~TCompoundFileWriter() = default;  // File removes what was not committed
 
-void TCompoundFileWriter::Fail(const std::string& what) const { throw EExcelError(what + ": " + std::strerror(errno)); }
+void TCompoundFileWriter::Fail(const std::string& what) const {
+    const int error = errno;
+    throw EExcelFileError(what + ": " + std::strerror(error), File == nullptr, error);
+}
 
 void TCompoundFileWriter::Write(const void* data, std::size_t size) {
     if (Position() + size > kMaxStreamSize) throw EExcelError("The workbook is too large for an Excel file.");

@@ -9,6 +9,7 @@
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/error_texts.h"
 #include "common/format.h"
 #include "common/message_box.h"
 #include "common/regional.h"
@@ -31,6 +32,12 @@ VK_DECLARE_ERROR(EExportRunError, Exception);
 constexpr const char* kProgramFile = "/proc/self/exe";
 constexpr std::size_t kMaxFilesToOffer = 5;
 const std::string kRule(79, '-');
+
+// The general export message. An error's text is a box text already (a bar in a file name it
+// names is marked as one), so it goes into the message as it is.
+void ShowExportError(const std::exception& error) {
+    ShowMessageBox(Format(kExportError, UserErrorText(error)), DialogType::Error);
+}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -131,10 +138,10 @@ bool TDataFieldManagerExport::Export(const std::string& destination, const std::
             // The user declined a value question: stop without a message.
             cancelled_ = true;
         } catch (const std::exception& e) {
-            ShowMessageBoxFmt(kExportError, {e.what()}, DialogType::Error);
+            ShowExportError(e);
         }
     } catch (const std::exception& e) {
-        ShowMessageBoxFmt(kExportError, {e.what()}, DialogType::Error);
+        ShowExportError(e);
     }
     if (completed && offerToOpen) OfferToOpen(destination, writtenFiles);
     return completed;
@@ -226,7 +233,7 @@ void TDataFieldManagerExport::OfferToOpen(const std::string& destination, const 
         try {
             OpenDocument(file);
         } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), DialogType::Error);
+            ShowMessageBox(UserErrorText(e), DialogType::Error);
         }
     }
 }

@@ -6,6 +6,9 @@
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/error_texts.h"
+#include "common/format.h"
+#include "common/message_box.h"
 #include "common/progress_info.h"
 #include "common/regional.h"
 #include "export/export_formats.h"
@@ -169,11 +172,20 @@ void TExcelExportFilter::WriteColumns() {
 void TExcelExportFilter::WriteRecord() {
     TExcelWorksheet& sheet = Workbook->Sheet(0);
     const TFieldDefs& defs = FieldDefs();
-    for (int i = 0; i < defs.Count(); ++i) {
-        const std::string value = GetFieldValue(i);
-        if (!value.empty()) WriteCell(sheet, i, value, defs[i].DataType());
+    try {
+        for (int i = 0; i < defs.Count(); ++i) {
+            const std::string value = GetFieldValue(i);
+            if (!value.empty()) WriteCell(sheet, i, value, defs[i].DataType());
+        }
+    } catch (const EExcelError&) {
+        RaiseEngineError();
     }
     ++currentRow_;
+}
+
+void TExcelExportFilter::RaiseEngineError() const {
+    // The engine's own text is English; its failures here are a sheet that is full.
+    throw EExportFilterError(vk::Format(export_texts::kExcelFailed, KeepBars(FileName())));
 }
 
 void TExcelExportFilter::WriteCell(TExcelWorksheet& sheet, int column, const std::string& value, int dataType) {
@@ -212,7 +224,15 @@ void TExcelExportFilter::Close() {
     if (ShowsWaitWindow(currentRow_))
         wait.emplace(kCopyFilesAnimation, export_texts::kExcelSaveText, export_texts::kExcelSaveTitle);
     Workbook->Sheet(0).SetName(export_texts::kExcelSheetName);
-    Workbook->Save();
+    try {
+        Workbook->Save();
+    } catch (const EExcelFileError& e) {
+        // Named as the user knows the file, in the words of the other writers.
+        throw EExportFilterError(FileErrorText(e.Creating ? error_texts::kCreateFailed : error_texts::kWriteFailed,
+                                               FileName(), e.SystemError));
+    } catch (const EExcelError&) {
+        RaiseEngineError();
+    }
     Workbook->SetFileName({});
 }
 

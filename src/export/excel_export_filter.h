@@ -93,6 +93,8 @@ private:
     // Writes one value of the current record into its column with the format of its type;
     // a value that cannot be read leaves no cell when OnFieldError lets the export go on.
     void WriteCell(TExcelWorksheet& sheet, int column, const std::string& value, int dataType);
+    // Raises the German message of a failure of the workbook engine.
+    [[noreturn]] void RaiseEngineError() const;
 
     std::unique_ptr<TExcelWorkbook> Workbook;
     bool writeHeaderRow_ = true;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "common/atomic_file.h"
+#include "common/error_texts.h"
 #include "common/format.h"
 #include "storage/storage_texts.h"
 
@@ -24,7 +25,7 @@ TExportFile::~TExportFile() {
 }
 
 void TExportFile::RaiseIoError(const char* format, int error) const {
-    throw EDataPoolError(Format(format, fileName_, error));
+    throw EDataPoolError(FileErrorText(format, fileName_, error));
 }
 
 void TExportFile::Open() {
@@ -102,9 +103,7 @@ void TExportFile::WriteRaw(std::string_view bytes, std::int64_t offset) {
         const ssize_t n = ::pwrite(fd_, data, count, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            if (error == ENOSPC || error == EDQUOT) throw EDataPoolError(Format(kDiskFull, fileName_));
-            RaiseIoError(kWriteFailed, error);
+            RaiseIoError(kWriteFailed, n < 0 ? errno : ENOSPC);
         }
         data += n;
         offset += n;

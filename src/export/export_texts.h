@@ -60,9 +60,11 @@ inline constexpr const char* kExcelSheetName = "Mappe1";
 inline constexpr const char* kExcelFontName = "Courier New";
 inline constexpr const char* kExcelSaveTitle = "Datei speichern";
 inline constexpr const char* kExcelSaveText = "Datei wird gespeichert...";
-// Failures of the XLSX library or of the file beside the destination (programming or system
-// errors; the export run reports the export as failed).
-inline constexpr const char* kXlsxFailed = "Excel workbook \"%s\": %s";
+// A workbook that cannot be made for another reason than a file error (the engine's or the
+// library's own English text is not shown); the XLSX library adds its error number.
+inline constexpr const char* kExcelFailed = "Die Excel-Arbeitsmappe \"%s\" kann nicht erstellt werden.";
+inline constexpr const char* kXlsxFailed =
+    "Die Excel-Arbeitsmappe \"%s\" kann nicht erstellt werden (Fehler %d der Excel-Bibliothek).";
 
 // XML.
 inline constexpr const char* kXmlNotOpen = "XML-Datei nicht geöffnet";

@@ -1,5 +1,6 @@
 #include "export/xlsx_export_filter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -13,7 +14,9 @@
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "common/progress_info.h"
 #include "export/excel_export_filter.h"
 #include "export/export_formats.h"
@@ -77,13 +80,60 @@ void TXlsxExportFilter::Discard() {
 
 namespace {
 
-void Check(lxw_error error, const std::string& fileName) {
-    if (error != LXW_NO_ERROR)
-        throw EExportFilterError(vk::Format(export_texts::kXlsxFailed, fileName, lxw_strerror(error)));
+// Keeps the library's own diagnostics ("[ERROR] ...") off standard error while it works: its
+// failures reach the user as German messages instead. Nothing else writes there meanwhile.
+class TSilencedStandardError {
+public:
+    TSilencedStandardError() {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && (null < 0 || ::dup2(null, STDERR_FILENO) < 0)) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (null >= 0) ::close(null);
+    }
+    ~TSilencedStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    TSilencedStandardError(const TSilencedStandardError&) = delete;
+    TSilencedStandardError& operator=(const TSilencedStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// True for the library's errors of files: its workbook, its scratch files and the ZIP container.
+bool IsFileError(lxw_error error) {
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return true;
+    default:
+        return false;
+    }
 }
 
-[[noreturn]] void RaiseSystemError(const std::string& fileName, int error) {
-    throw EExportFilterError(vk::Format(export_texts::kXlsxFailed, fileName, std::strerror(error)));
+// Raises the German message of a library error; `systemError` is errno right after the call
+// (0 when the system had nothing to say).
+void Check(lxw_error error, const std::string& fileName, int systemError = 0) {
+    if (error == LXW_NO_ERROR) return;
+    if (error == LXW_ERROR_MEMORY_MALLOC_FAILED) throw EExportFilterError(error_texts::kOutOfMemory);
+    if (IsFileError(error) && systemError != 0)
+        throw EExportFilterError(FileErrorText(error_texts::kWriteFailed, fileName, systemError));
+    throw EExportFilterError(vk::Format(export_texts::kXlsxFailed, KeepBars(fileName), static_cast<int>(error)));
+}
+
+[[noreturn]] void RaiseSystemError(const char* format, const std::string& fileName, int error) {
+    throw EExportFilterError(FileErrorText(format, fileName, error));
 }
 
 }  // namespace
@@ -96,7 +146,7 @@ void TXlsxExportFilter::Open() {
     try {
         book->file = std::make_unique<TAtomicFile>(OutputPathFor(FileName()));
     } catch (const EAtomicFileError& e) {
-        RaiseSystemError(FileName(), e.SystemError);
+        RaiseSystemError(error_texts::kCreateFailed, FileName(), e.SystemError);
     }
     book->tempName = book->file->TempName();
     book_ = std::move(book);  // from here on Discard removes the temporary file
@@ -104,10 +154,13 @@ void TXlsxExportFilter::Open() {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = book_->tempFolder.data();
+    const TSilencedStandardError quiet;
+    errno = 0;
     book_->workbook = workbook_new_opt(book_->tempName.c_str(), &options);
     if (!book_->workbook) {
+        const int systemError = errno;
         Discard();
-        throw EExportFilterError(vk::Format(export_texts::kXlsxFailed, FileName(), "workbook_new_opt"));
+        Check(LXW_ERROR_CREATING_XLSX_FILE, FileName(), systemError);
     }
     try {
         book_->sheet = workbook_add_worksheet(book_->workbook, export_texts::kExcelSheetName);
@@ -143,7 +196,7 @@ void TXlsxExportFilter::Open() {
 }
 
 void TXlsxExportFilter::WriteRecord() {
-    if (!book_) throw EExportFilterError(vk::Format(export_texts::kXlsxFailed, FileName(), "not open"));
+    if (!book_) throw EExportFilterError(vk::Format(export_texts::kExcelFailed, KeepBars(FileName())));
     const TFieldDefs& defs = FieldDefs();
     for (int i = 0; i < defs.Count(); ++i) {
         const std::string value = GetFieldValue(i);
@@ -189,16 +242,23 @@ void TXlsxExportFilter::Close() {
                      export_texts::kExcelSaveTitle);
     lxw_workbook* workbook = book_->workbook;
     book_->workbook = nullptr;  // workbook_close frees it whatever the outcome
-    const lxw_error error = workbook_close(workbook);
+    lxw_error error = LXW_NO_ERROR;
+    int systemError = 0;
+    {
+        const TSilencedStandardError quiet;
+        errno = 0;
+        error = workbook_close(workbook);
+        systemError = errno;
+    }
     if (error != LXW_NO_ERROR) {
         Discard();
-        Check(error, FileName());
+        Check(error, FileName(), systemError);
     }
     try {
         book_->file->Commit();
     } catch (const EAtomicFileError& e) {
         Discard();
-        RaiseSystemError(FileName(), e.SystemError);
+        RaiseSystemError(error_texts::kWriteFailed, FileName(), e.SystemError);
     }
     book_.reset();
 }

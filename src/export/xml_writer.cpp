@@ -1,12 +1,15 @@
 #include "export/xml_writer.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "common/utf8.h"
 #include "common/word_scan.h"
 #include "export/export_texts.h"
@@ -177,7 +180,7 @@ void TXMLWriter::StartDocument(const std::string& rootName, bool writeDeclaratio
     buffer_.clear();
     openElements_.clear();
     file_ = std::fopen(OutputPathFor(fileName_).c_str(), "wb");  // staged during an export run
-    if (file_ == nullptr) throw EXMLWriterException(Format(export_texts::kXmlCannotCreate, fileName_));
+    if (file_ == nullptr) throw EXMLWriterException(Format(export_texts::kXmlCannotCreate, KeepBars(fileName_)));
     std::setvbuf(file_, nullptr, _IONBF, 0);  // buffer_ is the one write buffer
     buffer_.reserve(kBufferSize + kBufferSize / 4);
     rootName_ = rootName;
@@ -277,19 +280,25 @@ void TXMLWriter::Flush() {
     const std::size_t size = buffer_.size();
     const std::size_t written = std::fwrite(buffer_.data(), 1, size, file_);
     buffer_.clear();
-    if (written != size) throw EXMLWriterException(Format(export_texts::kXmlCannotWrite, fileName_));
+    if (written != size) throw EXMLWriterException(WriteErrorText(errno));
+}
+
+std::string TXMLWriter::WriteErrorText(int error) const {
+    // A full disk is named as the other writers name it.
+    if (error == ENOSPC || error == EDQUOT) return FileErrorText(error_texts::kWriteFailed, fileName_, error);
+    return Format(export_texts::kXmlCannotWrite, KeepBars(fileName_));
 }
 
 void TXMLWriter::CloseFile() {
     std::FILE* file = file_;
     file_ = nullptr;
-    bool failed = false;
+    int error = 0;
     if (!buffer_.empty()) {
-        failed = std::fwrite(buffer_.data(), 1, buffer_.size(), file) != buffer_.size();
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file) != buffer_.size()) error = errno != 0 ? errno : EIO;
         buffer_.clear();
     }
-    failed = (std::fclose(file) != 0) || failed;
-    if (failed) throw EXMLWriterException(Format(export_texts::kXmlCannotWrite, fileName_));
+    if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (error != 0) throw EXMLWriterException(WriteErrorText(error));
 }
 
 }  // namespace vk

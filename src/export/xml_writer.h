@@ -69,6 +69,8 @@ private:
     std::string Indentation(std::size_t depth) const;
     void Flush();
     void CloseFile();  // flushes and closes; raises on a write error
+    // The message of a failed write with the system's error number.
+    std::string WriteErrorText(int error) const;
 
     std::string fileName_;
     std::string rootName_;

@@ -1,16 +1,15 @@
 #pragma once
 // The texts of the storage containers and lists, gathered in one place.
 // Low-level containers speak English, as they always did; user-facing texts are German.
+#include "common/error_texts.h"
 
 namespace vk::storage_texts {
 
 // Data pool
 inline constexpr char kPoolAlreadyOpened[] = "DataPool is already opened.";
 inline constexpr char kOpenFailed[] = "Beim Öffnen der Datei %s trat der Fehler %d auf.";
-inline constexpr char kDiskFull[] =
-    "In die Datei %s kann nicht geschrieben werden, da nicht genügend Speicherplatz zur "
-    "Verfügung steht.";
-inline constexpr char kWriteFailed[] = "Beim Schreiben der Datei %s trat der Fehler %d auf.";
+inline constexpr const char* kDiskFull = error_texts::kDiskFull;
+inline constexpr const char* kWriteFailed = error_texts::kWriteFailed;
 // A failed read of a page (the counterpart of the write message).
 inline constexpr char kReadFailed[] = "Beim Lesen der Datei %s trat der Fehler %d auf.";
 inline constexpr char kNotOpened[] = "%s\ris not opened.";

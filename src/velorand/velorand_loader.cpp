@@ -13,7 +13,9 @@
 
 #include "common/codepage.h"
 #include "common/date_time.h"
+#include "common/error_texts.h"
 #include "common/format.h"
+#include "common/message_box.h"
 #include "common/regional.h"
 #include "common/text_utils.h"
 #include "common/word_scan.h"
@@ -256,7 +258,7 @@ void BuildXmlPositions(TfcSourceFile& file) {
     file.Close();
     file.Positions.Clear();
     const std::unique_ptr<TfcReadStream> stream = TfcReadStream::Open(file.FileName);
-    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, file.FileName));
+    if (!stream) throw ESourceFileError(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
     const std::int64_t size = FileSizeOrZero(file.FileName);
     bool started = false;
     std::int64_t block = 0;  // bytes of the block so far
@@ -299,7 +301,7 @@ bool TVelorandLoader::CheckFile(TfcSourceFile& file, std::string& message) {
     case TVLFileType::Other:
         break;
     }
-    if (!ok) message = Format(vl_texts::kUnknownFileFormat, file.FileName);
+    if (!ok) message = Format(vl_texts::kUnknownFileFormat, KeepBars(file.FileName));
     return ok;
 }
 
@@ -369,7 +371,7 @@ bool TVelorandLoader::IndexInRange(TfcSourceFile& file, int index, bool fixedWid
         inRange = index >= 0 && index < file.Positions.Count();
     }
     if (inRange) return true;
-    ErrorText = Format(fc_texts::kIndexOutOfRange, index);
+    SetFailed(Format(fc_texts::kIndexOutOfRange, index));
     return false;
 }
 
@@ -384,7 +386,7 @@ void TVelorandLoader::DropReadAhead() {
 bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::size_t length, std::string_view& bytes) {
     bytes = {};
     if (!file.Open()) {
-        ErrorText = Format(fc_texts::kOpenFailed, file.FileName);
+        SetFailed(Format(fc_texts::kOpenFailed, KeepBars(file.FileName)));
         return false;
     }
     const TfcReadStream* stream = file.Stream.get();
@@ -414,7 +416,7 @@ bool TVelorandLoader::ReadBytes(TfcSourceFile& file, std::int64_t offset, std::s
     if (bytes.size() == length) return true;
     // The record was counted, so the file has become shorter since: a half record read as
     // empty would be exported as a blank row without a word.
-    ErrorText = vl_texts::kRecordCut;
+    SetFailed(vl_texts::kRecordCut);
     return false;
 }
 
@@ -436,7 +438,7 @@ bool TVelorandLoader::TakeParsed(TfcSourceFile& file, std::int64_t offset, std::
     }
     if (!prefetch_.Take(file.FileName, offset, static_cast<std::uint32_t>(length), current_)) return false;
     const std::string& error = static_cast<const TVLParsedRecord&>(*current_).Error;
-    if (!error.empty()) ErrorText = error;
+    if (!error.empty()) SetFailed(error);
     return true;
 }
 
@@ -468,7 +470,7 @@ public:
                 break;
             }
         } catch (const std::exception& e) {
-            parsed.Error = e.what();
+            parsed.Error = UserErrorText(e);
         }
     }
 
@@ -526,7 +528,7 @@ void TVelorandLoader::ReadTxt(TfcSourceFile& file, int index) {
     try {  // the parser empties the record first
         Current().ParseTxt(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
 }
 
@@ -551,7 +553,7 @@ void TVelorandLoader::ReadAtPosition(TfcSourceFile& file, int index, void (*buil
         if (!FetchRecord(file, pos.Offset, static_cast<std::size_t>(pos.Length), bytes)) return;
         (Current().*parse)(bytes, FieldsOf(ReadScope));
     } catch (const std::exception& e) {
-        ErrorText = e.what();
+        SetFailed(e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,10 +37,16 @@ protected:
     // ("NAME=value") adds to or replaces the variables the program gets. With `openFileLimit` the
     // program may open no more files than that (as after "ulimit -n").
     CliResult Run(const std::vector<std::string>& args, rlim_t openFileLimit) const {
-        return Run(args, {}, openFileLimit);
+        return Finish(Start(args, {}, openFileLimit));
     }
     CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                   rlim_t openFileLimit = 0) const {
+        return Finish(Start(args, env, openFileLimit));
+    }
+
+    // Starts the program as Run does and returns its process id; Finish waits for it.
+    pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                rlim_t openFileLimit = 0) const {
         const std::string program = VK_BINARY_DIR "/bin/velorand-cli";
         const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
         std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + (dir / "run").string(),
@@ -62,6 +69,8 @@ protected:
                 const rlimit limit{openFileLimit, openFileLimit};
                 if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
             }
+            // The program sees stop signals as a terminal would send them, whoever started the tests.
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -71,6 +80,12 @@ protected:
             execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
+        return pid;
+    }
+
+    // Waits for the program started by Start; a program ended by a signal has the exit code -1.
+    CliResult Finish(pid_t pid) const {
+        const fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
         CliResult result;
         int status = 0;
         if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

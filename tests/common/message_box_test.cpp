@@ -79,6 +79,16 @@ TEST_F(MessageBoxes, FormattedBoxes) {
     EXPECT_EQ(ui_.Shown().back().type, DialogType::Error);
 }
 
+// A bar inside a file name is shown whole; the bars of the text still start lines.
+TEST_F(MessageBoxes, BarsInArgumentsAreShownWhole) {
+    ShowMessageBoxFmt("Die Datei \"%s\" fehlt.|Weiter?", {"/daten/a|b\\|c.txt"}, DialogType::Error);
+    EXPECT_EQ(ui_.Shown().back().text, "Die Datei \"/daten/a|b\\|c.txt\" fehlt.\nWeiter?");
+    AskRememberedFmt(1100, "\"%s\" öffnen?|Ja oder nein", {"x|y.txt"}, DialogType::Confirmation, mbYes | mbNo);
+    EXPECT_EQ(ui_.Shown().back().text, "\"x|y.txt\" öffnen?\nJa oder nein");
+    EXPECT_EQ(MessageBoxText(Format("Die Datei \"%s\" existiert bereits.", KeepBars("a|b")), true),
+              "Die Datei \"a|b\" existiert bereits.");
+}
+
 TEST_F(MessageBoxes, RememberedAnswerIsReturnedWithoutAsking) {
     Store().WriteInteger("Dlgs", "5000", psCurrentUser, mrNo);
     EXPECT_EQ(AskRemembered(5000, "Ersetzen?", DialogType::Confirmation, mbYes | mbNo | mbCancel), mrNo);

@@ -167,6 +167,7 @@ TEST_F(ManagerTest, CancellingEndsTheRunWithAnEmptyResult) {
         ui.CancelProgressAfter(c.cancelAfter);
         manager->Run();
         EXPECT_EQ(manager->ErrorText, "Abbruch durch den Benutzer.") << c.cancelAfter;
+        EXPECT_EQ(manager->Outcome(), TOutcome::Cancelled) << c.cancelAfter;
         EXPECT_TRUE(manager->Results.empty());
         EXPECT_FALSE(manager->Progress);
         const auto& events = ui.Progress().back()->events;
@@ -187,6 +188,7 @@ TEST_F(ManagerTest, CancellingTheStatisticsLeavesThemNotComputed) {
     ui.CancelProgressAfter(1);
     manager->CalcStatistics();
     EXPECT_EQ(manager->ErrorText, "Abbruch durch den Benutzer.");
+    EXPECT_EQ(manager->Outcome(), TOutcome::Cancelled);
     EXPECT_FALSE(manager->StatisticsDone);
     EXPECT_EQ(manager->Filters[0].Values.Count(), 0);
     ui.CancelProgressAfter(0);

@@ -6,6 +6,7 @@
 
 #include "common/scripted_user_interaction.h"
 #include "converter/converter_dialogs.h"
+#include "converter/frame.h"
 #include "converter_fixture.h"
 #include "support/settings_folders.h"
 #include "velorand/vl_product.h"
@@ -302,6 +303,62 @@ TEST_F(SessionTest, ALongStepRefusesChangesFromEventsItLetsRun) {
     ASSERT_EQ(session->Converter().Manager->Loader->Files.Count(), 1);
     EXPECT_EQ(session->Converter().Manager->Loader->Files[0].FileName, a);
     EXPECT_FALSE(session->Busy());
+}
+
+// A failure whose text reads like a cancel: the loader refuses every file in those words.
+class CancelWordedLoader : public LineLoader {
+public:
+    bool CheckFile(TfcSourceFile&, std::string& message) override {
+        message = "Abbruch durch den Benutzer.";
+        return false;
+    }
+};
+class CancelWordedManager : public LineManager {
+public:
+    using LineManager::LineManager;
+    void CreateLoader() override { Loader = std::make_unique<CancelWordedLoader>(); }
+};
+class CancelWordedConverter : public LineConverter {
+public:
+    void CreateManager() override { Manager = CreateFrame<CancelWordedManager>(); }
+};
+
+// A cancel is told from an error by its outcome, not by its wording: an error that reads like a
+// cancel is still reported, a real cancel is not.
+TEST_F(SessionTest, ACancelIsAnOutcomeNotAText) {
+    const std::string source = (dir / "a.lst").string();
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += std::to_string(i % 7) + ";x\n";
+    std::ofstream(source) << lines;
+    struct Case {
+        bool wordedLikeACancel;
+        int cancelAfter;
+        TOutcome outcome;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {true, 0, TOutcome::Failed, "Abbruch durch den Benutzer."},
+        {false, 1, TOutcome::Cancelled, ""},
+        {false, 0, TOutcome::Succeeded, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wordedLikeACancel ? "worded" : std::to_string(c.cancelAfter));
+        TfcSession session(
+            VelorandProduct(),
+            [&]() -> std::unique_ptr<TfcCustomConverter> {
+                if (c.wordedLikeACancel) return CreateFrame<CancelWordedConverter>();
+                return CreateFrame<LineConverter>();
+            },
+            ui, ParseStartOptions({}));
+        session.Converter().Manager->Loader->Files.Add(source, true);
+        ui.CancelProgressAfter(c.cancelAfter);
+        std::string error;
+        EXPECT_EQ(session.ComputeStatistics(true, error), c.outcome == TOutcome::Succeeded);
+        EXPECT_EQ(error, c.shown);
+        EXPECT_EQ(session.Converter().Manager->Outcome(), c.outcome);
+        EXPECT_EQ(session.Converter().Outcome(), c.outcome);
+        ui.CancelProgressAfter(0);
+    }
 }
 
 }  // namespace

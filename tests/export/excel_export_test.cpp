@@ -2,6 +2,7 @@
 // independent readers: xlrd (cells, types, formats, fonts, widths) and LibreOffice.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -323,14 +324,21 @@ TEST_F(ExcelExportTest, EveryLineBreakIsOneLineFeed) {
     }
 }
 
-// A destination that cannot be created fails at Close with the engine's error.
+// A destination that cannot be created fails at Close, in German words naming the file.
 TEST_F(ExcelExportTest, SaveFailureEndsTheExport) {
     for (const Version& v : kVersions) {
         auto filter = CreateFilter(v, Path("fehlt/mappe.xls"));
         SetColumns(*filter, {{"A", dtAlphanumeric}});
         filter->Open();
         AppendRow(*filter, {"x"});
-        EXPECT_THROW(filter->Close(), EExcelError) << v.name;
+        try {
+            filter->Close();
+            ADD_FAILURE() << v.name << " saved into a missing folder";
+        } catch (const EExportFilterError& e) {
+            EXPECT_EQ(e.Message(),
+                      Format("Beim Anlegen der Datei %s trat der Fehler %d auf.", Path("fehlt/mappe.xls"), ENOENT))
+                << v.name;
+        }
         EXPECT_FALSE(std::filesystem::exists(Path("fehlt"))) << v.name;
     }
 }
@@ -367,19 +375,19 @@ TEST_F(ExcelExportTest, RecordLimitsAndWaitWindow) {
     }
     EXPECT_FALSE(TExcelExportFilter::ShowsWaitWindow(20000));
     // One record more than the sheet holds (the converter refuses such exports beforehand) ends
-    // in the engine's error, without a damaged file.
+    // in an error naming the workbook, without a damaged file.
     for (const Version& v : kVersions) {
         const std::string path = Path(std::string(v.name) + "-over.xls");
         auto filter = CreateFilter(v, path);
         SetColumns(*filter, {{"Nr", dtInteger}});
         filter->Open();
-        EXPECT_THROW(
-            {
-                for (int i = 0; i <= v.maxRecords; ++i) AppendRow(*filter, {"1"});
-                filter->Close();
-            },
-            EExcelError)
-            << v.name;
+        try {
+            for (int i = 0; i <= v.maxRecords; ++i) AppendRow(*filter, {"1"});
+            filter->Close();
+            ADD_FAILURE() << v.name << " saved more rows than a sheet holds";
+        } catch (const EExportFilterError& e) {
+            EXPECT_EQ(e.Message(), "Die Excel-Arbeitsmappe \"" + path + "\" kann nicht erstellt werden.") << v.name;
+        }
         EXPECT_FALSE(std::filesystem::exists(path)) << v.name;
     }
     EXPECT_TRUE(TExcelExportFilter::ShowsWaitWindow(20001));
