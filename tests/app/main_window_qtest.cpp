@@ -334,7 +334,7 @@ private slots:
         program.reset();
 
         QVERIFY_THROWS_EXCEPTION(app::EStartOptionsError,
-                                 TProgram({"/EXECUTE", "--fitler"}, env->PathS("bin/velorand-konverter")));
+                                 app::TProgram({"/EXECUTE", "--fitler"}, env->PathS("bin/velorand-konverter")));
     }
 };
 

@@ -221,7 +221,7 @@ TEST_F(MessageBoxes, HelpShowsTheNoticeBeforeATopic) {
                                                "/opt/velorand/velorand-konverter.html/index.html", "close"}));
 }
 
-TEST(HelpFolder, InstalledPagesUnderShareComeBeforeTheFolderBesideTheProgram) {
+TEST(HelpFolderLookup, InstalledPagesUnderShareComeBeforeTheFolderBesideTheProgram) {
     const testsupport::TestFolder prefix("vk_help");
     const std::string program = (prefix.Path() / "bin" / "velorand-konverter").string();
     const std::string beside = (prefix.Path() / "bin" / "velorand-konverter.html").string();
