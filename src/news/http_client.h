@@ -40,7 +40,7 @@ struct HttpResponse {
     std::string body;  // lines joined with CR LF
     int status = 0;  // 0 success, an HTTP error's status code, -1 any other failure, kHttpCancelled
     std::string errorText;  // the failure's message
-    std::string proxyAnswered;  // "host:port" of the proxy that answered 407, as far as known
+    std::string proxyAnswered{};  // "host:port" of the proxy that answered 407, as far as known
 };
 
 class IHttpClient {
