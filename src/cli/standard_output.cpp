@@ -23,17 +23,6 @@ constexpr const char* kNotAStream =
     "Das Format \"%s\" kann nicht auf die Standardausgabe geschrieben werden; das können nur "
     "Textdatei, CSV-Datei und XML-Datei.";
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 TStandardOutputTarget::TStandardOutputTarget(const std::string& extension) {
@@ -64,7 +53,7 @@ bool TStandardOutputTarget::CopyToStandardOutput(std::string& error) const {
             break;
         }
         if (got == 0) break;
-        if (!WriteAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got))) {
+        if (!WriteAllToDescriptor(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got))) {
             error = kWriteFailed;
             ok = false;
             break;

@@ -74,4 +74,8 @@ void CheckFolderName(const std::string& folder, bool folderMustExist);
 // Returns the limit in force afterwards (-1 when it cannot be read).
 long RaiseOpenFileLimit();
 
+// Writes all `size` bytes to the file descriptor, going on after short writes and interrupts;
+// false on any other failure (errno tells which).
+bool WriteAllToDescriptor(int fd, const char* data, std::size_t size);
+
 }  // namespace vk

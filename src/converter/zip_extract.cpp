@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/codepage.h"
+#include "common/file_utils.h"
 #include "common/format.h"
 #include "converter/converter_texts.h"
 
@@ -207,20 +208,9 @@ private:
             ReportWork(n);
             written_ += n;
             if (written_ > limit_) TooLarge();
-            if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) EntryFailed(entry);
+            if (!WriteAllToDescriptor(out.get(), buffer, static_cast<std::size_t>(n))) EntryFailed(entry);
         }
         if (!out.Close()) EntryFailed(entry);
-    }
-
-    static bool WriteAll(int fd, const char* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::write(fd, data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
     }
 
     std::string archive_;
