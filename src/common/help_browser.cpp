@@ -98,18 +98,10 @@ std::size_t DecodeEntity(std::string_view html, std::size_t pos, std::string& ou
 }
 
 std::string CollapseWhiteSpace(std::string_view text) {
-    std::string out;
-    bool blank = false;
-    for (const char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out.push_back(' ');
-        blank = false;
-        out.push_back(c);
-    }
-    return out;
+    std::string blanks(text);
+    std::replace_if(
+        blanks.begin(), blanks.end(), [](unsigned char c) { return std::isspace(c) != 0; }, ' ');
+    return CollapseBlanks(blanks);
 }
 
 // The content of the element starting at or after `from` with the tag name `name`, or npos.
